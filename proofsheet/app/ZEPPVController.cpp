@@ -7,12 +7,14 @@
 #include "ZEPPVAlert.h"
 #include "ZEPPVBundle.h"
 #include "ZEPPVDocument.h"
+#include "handover.h"
 #include "pagekit/event_socket.h"
 #include "platform/core/preferences.h"
 #include "platform/graphics/background_drawing.h"
 #include "platform/graphics/pdf_document.h"
 #include "platform/ui/application.h"
 #include "platform/ui/document.h"
+#include "proofsheet/job_settings/cups_option.h"
 #include "refusal_log.h"
 
 namespace proofsheet {
@@ -47,10 +49,10 @@ long long leadingInteger(const std::string& text) { return std::strtoll(text.c_s
 
 platform::MainLoop& mainLoop() { return platform::ui::Application::shared().runLoop(); }
 
-// The job's PDF read and opened as the layout will open it; the failure
-// says why in the PDF reader's words (without the spool path they start
-// with).
-OpenedJobPdf openJobPdf(const std::string& path) {
+// The job's PDF read and opened as the layout will open it, with the
+// preview copy turned as the job's options ask; the failure says why in
+// the PDF reader's words (without the spool path they start with).
+OpenedJobPdf openJobPdf(const std::string& path, const std::string& options) {
   OpenedJobPdf opened;
   auto document = platform::PdfDocument::open(path);
   if (!document.ok()) {
@@ -59,6 +61,12 @@ OpenedJobPdf openJobPdf(const std::string& path) {
     return opened;
   }
   opened.document = std::make_shared<const platform::PdfDocument>(std::move(document).value());
+  const platform::Value* requested = parseCupsOptions(options).find("orientation-requested");
+  if (requested != nullptr && requested->isString()) {
+    if (const auto orientation = ZEPPVCupsOption::orientationOfRequest(requested->stringValue()))
+      opened.turned = ZEPPVData::TurnedCopy{*orientation,
+                                            ZEPPVData::turnedCopy(opened.document, *orientation)};
+  }
   return opened;
 }
 
@@ -228,11 +236,15 @@ void ZEPPVController::postPreview(const JobHandOver& job) {
 void ZEPPVController::notified(const platform::Notification& notification) {
   auto job = handOverFromPreviewUserInfo(notification.userInfo);
   if (!job) return;
-  // The PDF is read and opened off the main thread when windows draw in the
-  // background: a file of many objects or pages never holds up the windows
-  // and menus. The job is taken in on the main loop once it is open.
+  // The PDF is read, opened and turned off the main thread when windows draw
+  // in the background: a file of many objects or pages never holds up the
+  // windows and menus. The job is taken in on the main loop once it is open,
+  // from what was read here (the first page's boxes, the bytes, the turned
+  // copy), without reading the file again.
   platform::BackgroundDrawing::start<OpenedJobPdf>(
-      [path = job->pdfPath](const platform::DrawingTicket&) { return openJobPdf(path); },
+      [path = job->pdfPath, options = job->options](const platform::DrawingTicket&) {
+        return openJobPdf(path, options);
+      },
       [alive = std::weak_ptr<ZEPPVController*>(alive_), job = *job](OpenedJobPdf opened) {
         if (auto controller = alive.lock()) (*controller)->takeIn(job, std::move(opened));
       });
@@ -262,12 +274,14 @@ void ZEPPVController::takeIn(const JobHandOver& handOver, OpenedJobPdf opened) {
   settings->centerCheck(options);
   settings->rotateCheck(options);
   settings->noTBSpaceCheck(options);
+  // The job's geometry from the document opened above: reading the file
+  // again here would cost the main thread what the opening kept off it.
+  if (opened.document->pageCount() > 0)
+    settings->useFirstPageOf(job->pdfPath, opened.document->page(0));
   settings->initializeWithOptions(options, job->pdfPath);
 
   auto document = ZEPPVDocument::initWithCupsOption(std::move(settings));
   JobSettings& jobSettings = document->cupsOption();
-  // Counted on the document opened above: opening it again here would
-  // cost the main thread what the opening kept off it.
   document->setPageNumber(static_cast<std::uint64_t>(opened.document->pageCount()));
   document->setDocumentPaperSize(jobSettings.documentPaperRect());
   document->setDocumentPageSize(jobSettings.documentPageRect());
@@ -278,7 +292,7 @@ void ZEPPVController::takeIn(const JobHandOver& handOver, OpenedJobPdf opened) {
       orientation != nullptr && orientation->isString()) {
     if (const long long value = leadingInteger(orientation->stringValue()); value != 0) {
       document->setOrientationRequested(value);
-      document->readPrintDataFromPath(job->pdfPath);
+      document->setPrintData(opened.document->bytes());
     }
   }
   document->setDocumentName(job->documentName);
@@ -291,7 +305,7 @@ void ZEPPVController::takeIn(const JobHandOver& handOver, OpenedJobPdf opened) {
   if (document->previewWindow_ != nullptr)
     platform::ui::ApplicationRun::shared().addWindow(document->previewWindow_);
   document->showWindows();
-  document->addPDF(job->pdfPath, std::move(opened.document));
+  document->addPDF(job->pdfPath, std::move(opened.document), std::move(opened.turned));
   if (!refusedOptions.empty()) {
     std::string text = "Options of the job \"" + job->documentName +
                        "\" are out of range and were not used (their defaults hold):";

@@ -111,11 +111,6 @@ platform::PdfDocument::Bytes fileBytes(const std::string& path) {
 
 }  // namespace
 
-void ZEPPVDocument::readPrintDataFromPath(const std::string& path) {
-  if (path.empty()) return;
-  printData_ = fileBytes(path);
-}
-
 PMRect ZEPPVDocument::PageHost::hwMarginSize() const {
   const HardwareMargins margins = document_.cupsOption().hwMarginSize();
   return PMRect{margins.top, margins.left, margins.bottom, margins.right};
@@ -185,11 +180,12 @@ void ZEPPVDocument::saveConfiguration() const {
   previewDefaults().synchronize();
 }
 
-void ZEPPVDocument::addPDF(const fs::path& pdf, std::shared_ptr<const platform::PdfDocument> opened) {
+void ZEPPVDocument::addPDF(const fs::path& pdf, std::shared_ptr<const platform::PdfDocument> opened,
+                          std::optional<ZEPPVData::TurnedCopy> turned) {
   // The layout prints the spool's bytes: those the intake opened or read,
   // else read here, before the spool file goes.
   if (opened) {
-    previewData_->AddOpenedPDF(std::move(opened), cupsOption_->layoutOptions());
+    previewData_->AddOpenedPDF(std::move(opened), cupsOption_->layoutOptions(), std::move(turned));
   } else {
     previewData_->AddPDF(printData_ ? printData_ : fileBytes(pdf.string()),
                          cupsOption_->layoutOptions());

@@ -64,9 +64,9 @@ class ZEPPVDocument : public platform::ui::Document,
   double minCustomPaperHeight() const { return minCustomPaperHeight_; }
   void setOrientationRequested(std::int64_t value) { orientationRequested_ = value; }
   std::int64_t orientationRequestedValue() const { return orientationRequested_; }
-  // The file's bytes, read once and shared by the layout's page records;
-  // none for an empty path or an unreadable file.
-  void readPrintDataFromPath(const std::string& path);
+  // The file's bytes as the intake read them, shared by the layout's page
+  // records; none until set.
+  void setPrintData(platform::PdfDocument::Bytes bytes) { printData_ = std::move(bytes); }
   const platform::PdfDocument::Bytes& printData() const { return printData_; }
   void setDocumentName(std::string name) { documentName_ = std::move(name); }
   const std::string& documentName() const { return documentName_; }
@@ -96,9 +96,11 @@ class ZEPPVDocument : public platform::ui::Document,
   // Hands the PDF to the preview data model; with application colour
   // matching starts the scan thread, else deletes the spool file at once;
   // then updates the views and shows the window. The document the intake
-  // opened is the layout's (none: the file is opened here).
+  // opened is the layout's (none: the file is opened here), with the
+  // preview copy it turned (none: turned here when the job asks for it).
   void addPDF(const std::filesystem::path& pdf,
-              std::shared_ptr<const platform::PdfDocument> opened = nullptr);
+              std::shared_ptr<const platform::PdfDocument> opened = nullptr,
+              std::optional<ZEPPVData::TurnedCopy> turned = std::nullopt);
   // A page's content detected in the background: the layout is made again.
   void contentDetected();
   // The scan thread's work (scanSpoolPDF:) and its end on the main loop.

@@ -53,6 +53,11 @@ void CupsOptionJobSettings::noTBSpaceCheck(const platform::Dictionary& options) 
   cupsOption_.noTBSpaceCheck(toJobOptions(options));
 }
 
+void CupsOptionJobSettings::useFirstPageOf(const std::string& pdfPath,
+                                           const platform::PdfPageBoxes& boxes) {
+  cupsOption_.useFirstPageOf(pdfPath, boxes);
+}
+
 void CupsOptionJobSettings::initializeWithOptions(const platform::Dictionary& options,
                                                   const std::string& pdfPath) {
   cupsOption_.initializeWithOptions(toJobOptions(options), pdfPath);

@@ -30,6 +30,7 @@ class CupsOptionJobSettings final : public JobSettings {
   void centerCheck(const platform::Dictionary& options) override;
   void rotateCheck(const platform::Dictionary& options) override;
   void noTBSpaceCheck(const platform::Dictionary& options) override;
+  void useFirstPageOf(const std::string& pdfPath, const platform::PdfPageBoxes& boxes) override;
   void initializeWithOptions(const platform::Dictionary& options,
                              const std::string& pdfPath) override;
   std::uint64_t getPDFPage(const std::string& pdfPath) override;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/value.h"
+#include "platform/graphics/pdf_document.h"
 #include "platform/ui/geometry.h"
 
 namespace proofsheet {
@@ -44,6 +45,10 @@ class JobSettings {
   virtual void centerCheck(const platform::Dictionary& options) = 0;
   virtual void rotateCheck(const platform::Dictionary& options) = 0;
   virtual void noTBSpaceCheck(const platform::Dictionary& options) = 0;
+  // The first page's boxes of the PDF at pdfPath as the intake read them
+  // already: initializeWithOptions for that path does not read the file.
+  virtual void useFirstPageOf(const std::string& /*pdfPath*/,
+                              const platform::PdfPageBoxes& /*boxes*/) {}
   virtual void initializeWithOptions(const platform::Dictionary& options,
                                      const std::string& pdfPath) = 0;
   // The job's options that were out of range and count as not given

@@ -2,21 +2,33 @@
 // at the model's frames; driven through the X server, a click on the
 // toolbar's Zoom In button and a percentage typed into the toolbar's zoom
 // box with Return reach the window controller; right to left, the zoom box
-// reads from its right edge.
+// reads from its right edge. With the window drawing in the background, as
+// the application's screen has it, its menu opens within a second while a
+// page that draws for ever is drawn, and the page then shows why it stops.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
+#include "pagearranger/app/layout_menus.h"
+#include "platform/graphics/background_drawing.h"
+#include "platform/graphics/graphics_limits.h"
+#include "failure_red.h"
 #include "platform/ui/application.h"
 #include "qt_layout_window.h"
+#include "suitetest/hostile_pdf.h"
 #include "suitetest/xvfb_application.h"
 
 namespace pagearranger::windows {
@@ -151,6 +163,63 @@ TEST_F(QtLayoutWindow, rightToLeftTheZoomBoxReadsFromItsRightEdge) {
       }
   ASSERT_GE(right, left) << "no text drawn";
   EXPECT_LT(shown.width() - 1 - right, left) << left << " ... " << right << " of " << shown.width();
+}
+
+// A page that takes Poppler for ever to draw (a tiling pattern of a
+// hundredth of a point, inside every declared limit) placed in the layout:
+// the window with the application's menus shows while the job is opened,
+// its menu opens within a second of a click while the page is drawn, and
+// the page then shows the reason it stopped, the drawing budget, as the
+// log keeps it.
+TEST_F(QtLayoutWindow, theMenuOpensWhileAPageThatDrawsForEverIsDrawn) {
+  platform::BackgroundDrawing::setEnabled(true);
+  platform::ui::Application::shared().setMainMenu(makeMainMenu());
+  document_ = std::make_shared<ZEPFLLayoutDocument>();
+  controller_ = makeLayoutWindow(*document_, {});
+  document_->makeWindowControllers();
+  const auto path = root_.path() / "tiling.pdf";
+  {
+    const auto bytes = suitetest::hostile::finelyTiledPage(0.01);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  testing::internal::CaptureStderr();
+  bool placed = false;
+  document_->addPDF(path.string(), [&placed] { placed = true; });
+  QWidget& window = show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return placed; }, 60000)) << "the page is placed";
+  ASSERT_TRUE(settle());
+  ASSERT_GT(platform::BackgroundDrawing::pending(), 0) << "the page is being drawn";
+
+  auto* bar = window.findChild<QMenuBar*>();
+  ASSERT_NE(nullptr, bar);
+  ASSERT_FALSE(bar->actions().isEmpty());
+  suitetest::XInput input;
+  const auto clicked = std::chrono::steady_clock::now();
+  input.click(bar->mapToGlobal(bar->actionGeometry(bar->actions().front()).center()));
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000) &&
+              std::chrono::steady_clock::now() - clicked <= std::chrono::seconds(1))
+      << "the menu opens within a second";
+  EXPECT_GT(platform::BackgroundDrawing::pending(), 0) << "while the page is still drawn";
+  input.tap("Escape");
+  EXPECT_EQ(0, uiqttest::failureRedPixels(window.grab().toImage()))
+      << "nothing is said before the drawing ends";
+
+  const auto budget = platform::GraphicsLimits{}.drawingBudget;
+  EXPECT_TRUE(platform::BackgroundDrawing::waitUntilDelivered(budget + std::chrono::minutes(1)));
+  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string reason =
+      "page 1 took longer than " +
+      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(budget).count()) +
+      " s, the budget for drawing one page";
+  EXPECT_NE(log.find(reason), std::string::npos) << log;
+  // The page redrawn with the reason on it, in red.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return settle() && uiqttest::failureRedPixels(window.grab().toImage()) > 100; }, 10000))
+      << "the page shows why it is not drawn";
+  platform::BackgroundDrawing::finish();
+  platform::BackgroundDrawing::setEnabled(false);
 }
 
 }  // namespace

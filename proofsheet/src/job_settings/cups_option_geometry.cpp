@@ -35,9 +35,19 @@ platform::Result<platform::PdfRect> ZEPPVCupsOption::getPDFPageRect(
   // Only the first page is asked for: the rest of a long job stays unread.
   auto boxes = platform::readFirstPageBoxes(path);
   if (!boxes.ok()) return boxes.status();
-  if (!boxes->artBox)
+  return pageRectOf(path, *boxes);
+}
+
+platform::Result<platform::PdfRect> ZEPPVCupsOption::pageRectOf(
+    const std::filesystem::path& path, const platform::PdfPageBoxes& boxes) {
+  if (!boxes.artBox)
     return platform::Result<platform::PdfRect>::failure(path.string() + ": page 1 has no box");
-  return *boxes->artBox;
+  return *boxes.artBox;
+}
+
+void ZEPPVCupsOption::useFirstPageOf(const std::filesystem::path& pdfPath,
+                                     const platform::PdfPageBoxes& boxes) {
+  firstPage_.emplace(pdfPath, pageRectOf(pdfPath, boxes));
 }
 
 const platform::Result<platform::PdfRect>& ZEPPVCupsOption::firstPageRect(

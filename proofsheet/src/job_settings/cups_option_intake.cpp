@@ -262,6 +262,14 @@ platform::Status ZEPPVCupsOption::openPrinterPPD(platform::ppd::File* ppd) {
   return platform::Status::success();
 }
 
+std::optional<std::int64_t> ZEPPVCupsOption::orientationOfRequest(std::string_view requested) {
+  if (requested == "3") return 1;
+  if (requested == "4") return 2;
+  if (requested == "5") return 4;
+  if (requested == "6") return 3;
+  return std::nullopt;
+}
+
 void ZEPPVCupsOption::initializeWithOptions(const JobOptionDictionary& options,
                                             const std::filesystem::path& pdfPath) {
   optionKeys_.clear();
@@ -271,12 +279,8 @@ void ZEPPVCupsOption::initializeWithOptions(const JobOptionDictionary& options,
   readPrinterDescription_ = static_cast<bool>(openPrinterPPD(&ppd));
   if (readPrinterDescription_) setDefaultValues(ppd.get());
 
-  if (auto it = options.find("orientation-requested"); it != options.end()) {
-    if (it->second == "3") orientation_ = 1;
-    if (it->second == "4") orientation_ = 2;
-    if (it->second == "5") orientation_ = 4;
-    if (it->second == "6") orientation_ = 3;
-  }
+  if (auto it = options.find("orientation-requested"); it != options.end())
+    orientation_ = orientationOfRequest(it->second).value_or(orientation_);
   readJobOptions(options);
   // The job is handed to the preview: the printer's filter knows it started there.
   writeSetting("KLVQStartupPV", "2");

@@ -33,25 +33,22 @@ PdfRepresentation openRepresentation(platform::PdfDocument::Bytes bytes) {
   return std::make_shared<const platform::PdfDocument>(std::move(document.value()));
 }
 
-// The copy of the job turned so that its pages stand as they print:
-// orientation 2 (landscape) a quarter to the left, 4 a quarter to the
-// right, 3 half a turn; other orientations show the job as it is.
-PdfRepresentation previewCopy(const platform::PdfDocument::Bytes& spool,
-                              const PdfRepresentation& printing, std::int64_t orientation) {
+}  // namespace
+
+PdfRepresentation ZEPPVData::turnedCopy(const PdfRepresentation& printing,
+                                        std::int64_t orientation) {
   int mode = 0;
   if (orientation == 2) mode = ZEPPVPDFConverter::kLeft;
   if (orientation == 4) mode = ZEPPVPDFConverter::kRight;
   if (orientation == 3) mode = ZEPPVPDFConverter::kReverse;
-  if (mode == 0) return printing;
-  auto converter = ZEPPVPDFConverter::initWithData(spool.get());
+  if (mode == 0 || !printing) return printing;
+  auto converter = ZEPPVPDFConverter::initWithData(printing->bytes().get());
   if (!converter) return printing;
   auto turned = converter->createRotateDateWithMode(mode);
   converter->releaseToConverter();
   if (!turned) return nullptr;
   return openRepresentation(std::make_shared<const std::vector<std::uint8_t>>(std::move(*turned)));
 }
-
-}  // namespace
 
 ZEPPVData::ZEPPVData() = default;
 ZEPPVData::~ZEPPVData() {
@@ -66,7 +63,7 @@ void ZEPPVData::AddPDF(platform::PdfDocument::Bytes spool, ZEPPVCupsOption* opti
 }
 
 void ZEPPVData::AddOpenedPDF(std::shared_ptr<const platform::PdfDocument> printing,
-                             ZEPPVCupsOption* options) {
+                             ZEPPVCupsOption* options, std::optional<TurnedCopy> turned) {
   if (!printing || !options) return;
   const platform::PdfDocument::Bytes& spool = printing->bytes();
   options_ = options;
@@ -93,7 +90,9 @@ void ZEPPVData::AddOpenedPDF(std::shared_ptr<const platform::PdfDocument> printi
     if (!platform::BackgroundDrawing::enabled()) spotColourSearch_.reset();
   }
 
-  const PdfRepresentation preview = previewCopy(spool, printing, orientation);
+  const PdfRepresentation preview = turned && turned->orientation == orientation
+                                        ? turned->copy
+                                        : turnedCopy(printing, orientation);
   if (!preview) return;
   const Rect pageRect = platform::ui::makeRect(paper.leftMargin, paper.bottomMargin,
                                                paper.width - paper.leftMargin - paper.rightMargin,

@@ -38,6 +38,7 @@
 #include "ZEPPVController.h"
 #include "ZEPPVDocument.h"
 #include "cups_option_job_settings.h"
+#include "failure_red.h"
 #include "handover.h"
 #include "platform/core/bundle.h"
 #include "platform/core/notification_center.h"
@@ -361,6 +362,134 @@ TEST_F(SpotColourPreviewOnScreen, TheMenuOpensWhileAPageThatDrawsForEverIsDrawn)
       << log;
   platform::BackgroundDrawing::finish();
   platform::resetOSVersion();
+}
+
+// Clicks the menu bar's first title through the X server, then Escape:
+// answers whether the menu opened within a second of the click and closed
+// within a second of the key. (Measured from the input: a main loop held
+// for longer still answers once it turns again.)
+bool menuOpensAndClosesWithinASecond(QMenuBar& bar, suitetest::XInput& input) {
+  const auto answered = [](auto condition) {
+    const auto sent = std::chrono::steady_clock::now();
+    const bool met = QTest::qWaitFor(condition, 120000);
+    return met && std::chrono::steady_clock::now() - sent <= std::chrono::seconds(1);
+  };
+  input.click(bar.mapToGlobal(bar.actionGeometry(bar.actions().front()).center()));
+  const bool opened = answered([] { return QApplication::activePopupWidget() != nullptr; });
+  input.tap("Escape");
+  const bool closed = answered([] { return QApplication::activePopupWidget() == nullptr; });
+  return opened && closed;
+}
+
+// Jobs inside every limit, turned by their orientation request, whose
+// intake read the file three more times on the main loop: the first page's
+// boxes for the job's geometry (the whole file read, its objects counted
+// and its cross-reference table parsed), the file's bytes again for the
+// orientation request, and the copy turned for the orientation (the whole
+// document opened, rewritten and the rewrite opened). With 490,000 objects
+// these took seconds. While each job is taken in, the open preview
+// window's menu opens and closes within a second at every click and key;
+// the job then shows with its bytes and its first page's size, and its
+// turned page that draws for ever shows that it ran past the drawing
+// budget.
+TEST_F(SpotColourPreviewOnScreen, TheMenuOpensWhileAHeavyTurnedJobIsTakenIn) {
+  platform::setOSVersion(platform::OSVersion{11, 0, 0});
+  ASSERT_TRUE(controller_->launch());
+  platform::BackgroundDrawing::setEnabled(true);
+  takeIn("DestinationPrinterID=q611 PageSize=A4 copies=1");
+  ASSERT_FALSE(HasFatalFailure());
+  auto* bar = host_->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_FALSE(bar->actions().isEmpty());
+  suitetest::XInput input;
+
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> pdf;
+    std::uint64_t pages;
+  };
+  const Case cases[] = {
+      {"490,000 objects", suitetest::hostile::manyObjects(490'000), 1},
+      {"a page that draws for ever", suitetest::hostile::finelyTiledPage(0.01), 1},
+  };
+  std::vector<std::unique_ptr<platform::uiqt::WindowHost>> shown;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path pdf = root_.path() / "heavy.pdf";
+    std::ofstream(pdf, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.pdf.data()),
+               static_cast<std::streamsize>(c.pdf.size()));
+    takenIn_ = nullptr;
+    platform::NotificationCenter::defaultCenter().post(
+        kPreviewNotification, nullptr,
+        previewUserInfo({c.name, "DestinationPrinterID=q611 PageSize=A4 orientation-requested=4",
+                         pdf.string()}));
+    int clicks = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (takenIn_ == nullptr && std::chrono::steady_clock::now() < deadline) {
+      EXPECT_TRUE(menuOpensAndClosesWithinASecond(*bar, input)) << "click " << clicks + 1;
+      ++clicks;
+    }
+    ASSERT_NE(takenIn_, nullptr) << "the job is taken in";
+    EXPECT_GT(clicks, 0) << "the menu was clicked while the job was taken in";
+    EXPECT_EQ(takenIn_->pageNumber(), c.pages);
+    EXPECT_EQ(takenIn_->previewData().pageCount(), static_cast<std::int64_t>(c.pages));
+    EXPECT_EQ(takenIn_->orientationRequestedValue(), 4);
+    ASSERT_TRUE(takenIn_->printData());
+    EXPECT_EQ(takenIn_->printData()->size(), c.pdf.size());
+    // The generator's pages are US Letter, 612 x 792 points.
+    const platform::PdfRect printing = takenIn_->cupsOption().layoutOptions()->printingRect();
+    EXPECT_EQ(printing.width(), 612);
+    EXPECT_EQ(printing.height(), 792);
+    // Shown, as the application shows a job taken in: its page is drawn.
+    shown.push_back(std::make_unique<platform::uiqt::WindowHost>(takenIn_->previewWindow_));
+    shown.back()->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(shown.back().get(), 10000));
+  }
+  EXPECT_TRUE(platform::BackgroundDrawing::waitUntilDelivered(
+      platform::GraphicsLimits{}.drawingBudget + std::chrono::minutes(1)));
+  // The page that draws for ever shows, in red, why it is not drawn (the
+  // log keeps a reason once per process: the test above reads it there).
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        shown.back()->syncNow();
+        return uiqttest::failureRedPixels(shown.back()->grab().toImage()) > 100;
+      },
+      10000))
+      << "the page shows why it is not drawn";
+  platform::BackgroundDrawing::finish();
+  platform::resetOSVersion();
+}
+
+// The main loop takes a job in from what the reader opened, without
+// reading the file again: a spool file gone once it was opened still gives
+// the job its first page's size, its print data and its pages.
+TEST_F(SpotColourPreviewOnScreen, AJobIsTakenInFromTheFileAsItWasOpened) {
+  platform::BackgroundDrawing::setEnabled(true);
+  const fs::path pdf = root_.path() / "opened.pdf";
+  suitetest::PdfBuilder().page({0, 0, 595, 842}).greyRect({100, 100, 300, 300}, 64).write(pdf);
+  const auto size = fs::file_size(pdf);
+  // The reader's work runs at once; the file goes before the main loop
+  // takes the job in.
+  platform::BackgroundDrawing::setRunner([&](platform::BackgroundDrawing::Work work) {
+    work();
+    fs::remove(pdf);
+  });
+  platform::NotificationCenter::defaultCenter().post(
+      kPreviewNotification, nullptr,
+      previewUserInfo({"Opened", "DestinationPrinterID=q611 PageSize=A4 orientation-requested=4",
+                       pdf.string()}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return takenIn_ != nullptr; }, 20000)) << "the job is taken in";
+  platform::BackgroundDrawing::setRunner({});
+  ASSERT_FALSE(fs::exists(pdf));
+  const platform::PdfRect printing = takenIn_->cupsOption().layoutOptions()->printingRect();
+  EXPECT_EQ(printing.width(), 595);
+  EXPECT_EQ(printing.height(), 842);
+  ASSERT_TRUE(takenIn_->printData());
+  EXPECT_EQ(takenIn_->printData()->size(), size);
+  EXPECT_EQ(takenIn_->previewData().pageCount(), 1);
+  EXPECT_TRUE(platform::BackgroundDrawing::waitUntilDelivered(std::chrono::minutes(1)));
+  platform::BackgroundDrawing::finish();
 }
 
 // A person's print of the only job: Print clicked, the confirmation's OK

@@ -41,6 +41,7 @@
 #include "accessors/common_accessor.h"
 #include "platform/core/result.h"
 #include "platform/graphics/geometry.h"
+#include "platform/graphics/pdf_document.h"
 #include "platform/printing/cups_ppd.h"
 #include "platform/printing/page_format.h"
 #include "platform/printing/pm_rect.h"
@@ -95,6 +96,14 @@ class ZEPPVCupsOption {
   void noTBSpaceCheck(const JobOptionDictionary& options);
   void initializeWithOptions(const JobOptionDictionary& options,
                              const std::filesystem::path& pdfPath);
+  // The first page's boxes of the PDF at pdfPath, from a document already
+  // open: the next initializeWithOptions for that path takes its geometry
+  // from them instead of reading the file again.
+  void useFirstPageOf(const std::filesystem::path& pdfPath, const platform::PdfPageBoxes& boxes);
+  // The orientation a job's "orientation-requested" value sets (1 portrait,
+  // 2 landscape, 3 reverse portrait, 4 reverse landscape); none for a value
+  // that sets none, which leaves the default (1).
+  static std::optional<std::int64_t> orientationOfRequest(std::string_view requested);
   // Whether the queue's PPD has the main keyword KLVQPrintPreview.
   static bool previewOption(const std::optional<std::string>& printerID);
   // The same for an open PPD.
@@ -141,6 +150,9 @@ class ZEPPVCupsOption {
 
   // --- geometry -----------------------------------------------------------
   static platform::Result<platform::PdfRect> getPDFPageRect(const std::filesystem::path& path);
+  // The same from the page's boxes as read already.
+  static platform::Result<platform::PdfRect> pageRectOf(const std::filesystem::path& path,
+                                                        const platform::PdfPageBoxes& boxes);
   static int getPDFPage(const std::filesystem::path& path);
   bool getPaperRect(const std::filesystem::path& pdfPath, PMRect* out);
   bool getUnadjustedPaperRect(PMRect* out, const platform::PdfRect& rect);

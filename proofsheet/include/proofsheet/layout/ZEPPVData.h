@@ -38,8 +38,23 @@ class ZEPPVData {
   // options. The options must outlive the model.
   void AddPDF(platform::PdfDocument::Bytes spool, ZEPPVCupsOption* options);
   // The same from the spool as it was opened already (its bytes are the
-  // spool's).
-  void AddOpenedPDF(std::shared_ptr<const platform::PdfDocument> spool, ZEPPVCupsOption* options);
+  // spool's), with the preview copy turned already when the reader made it
+  // (TurnedCopy); a copy for another orientation than the options' is
+  // made anew here.
+  struct TurnedCopy {
+    std::int64_t orientation = 0;
+    // None: the turn failed, and no page is shown.
+    std::shared_ptr<const platform::PdfDocument> copy;
+  };
+  void AddOpenedPDF(std::shared_ptr<const platform::PdfDocument> spool, ZEPPVCupsOption* options,
+                    std::optional<TurnedCopy> turned = std::nullopt);
+  // The copy of the job the preview shows, turned so that its pages stand
+  // as they print: orientation 2 (landscape) a quarter to the left, 4 a
+  // quarter to the right, 3 half a turn; for other orientations the job as
+  // it is. It opens and writes the whole document: a reader that must not
+  // wait makes it on a worker thread and hands it to AddOpenedPDF.
+  static std::shared_ptr<const platform::PdfDocument> turnedCopy(
+      const std::shared_ptr<const platform::PdfDocument>& printing, std::int64_t orientation);
   // When the job prints fluorescent spot colours, AddPDF searches the pages
   // for them, drawing each at print resolution: with background drawing on
   // (platform::BackgroundDrawing) off the main thread. `then` is called on
