@@ -38,9 +38,8 @@
 
 #include "caretaker_on_xvfb.h"
 #include "ink_tank_dump.h"
+#include "sample_queues.h"
 #include "platform/core/plist.h"
-#include "servicekit_test/maintenance_chain.h"
-#include "suitetest/fixture_files.h"
 #include "suitetest/process.h"
 #include "suitetest/sim_printer_queue.h"
 #include "suitetest/temp_root.h"
@@ -70,7 +69,8 @@ constexpr const char* kNotResponding = "The printer is not responding.";
 const std::string kGivenUp = "The printer did not answer for " + std::to_string(kGiveUpSeconds) +
                              " seconds; the request was given up.";
 
-enum class Path { CommandJobs, Direct };
+using caretakertest::Path;
+using caretakertest::queueOf;
 
 // A feeder as the Media Information panel shows it: its name in the list
 // and, selected, its paper size, media and what is left.
@@ -187,10 +187,6 @@ const Row kRows[] = {
 };
 // clang-format on
 
-std::string queueOf(int model, Path path) {
-  return (path == Path::Direct ? "direct" : "driver") + std::to_string(model);
-}
-
 std::string nameOf(const Row& row) {
   return "model " + std::to_string(row.model) +
          (row.path == Path::Direct ? ", direct control" : ", command jobs");
@@ -274,26 +270,12 @@ class SampleMatrix : public ::testing::Test {
     display_ = new suitetest::XvfbDisplay("1280x1024x24");
     chain_ = new suitetest::SimPrinterQueue();
     ppdRoot_ = new suitetest::TempRoot("caretaker-matrix-ppd");
-    auto options = servicekit::test::maintenanceChainOptions(kModels[0].scenario);
-    options.schemes = {"usb"};
-    options.environment["KELVO_PRINTER_GIVE_UP_SECONDS"] = std::to_string(kGiveUpSeconds);
-    ASSERT_NO_FATAL_FAILURE(chain_->startPrinterAndScheduler(options));
-    for (const SampleModel& model : kModels) {
-      suitetest::SimPrinter* printer =
-          model.address ? chain_->startAnotherPrinter(model.scenario, model.address)
-                        : &chain_->printer();
-      ASSERT_NE(printer, nullptr) << model.number;
-      printers_[model.number] = printer;
-      const std::string own = queueOf(model.number, Path::CommandJobs);
-      ASSERT_NO_FATAL_FAILURE(chain_->addDriverQueue(own, model.number, "usb", printer));
-      const fs::path foreign = ppdRoot_->path() / (queueOf(model.number, Path::Direct) + ".ppd");
-      suitetest::writeTextFile(
-          foreign, std::regex_replace(suitetest::readTextFile(chain_->cupsd().storedPpdPath(own)),
-                                      std::regex("\\*PCFileName: \"[^\"]*\""),
-                                      "*PCFileName: \"GENKLV1.PPD\""));
-      ASSERT_NO_FATAL_FAILURE(
-          chain_->addPrinterQueue(queueOf(model.number, Path::Direct), foreign, "usb", printer));
-    }
+    std::vector<caretakertest::SampleModel> printed;
+    for (const SampleModel& model : kModels)
+      printed.push_back({model.number, model.scenario, model.address});
+    ASSERT_NO_FATAL_FAILURE(caretakertest::startSampleQueues(
+        *chain_, ppdRoot_->path(), printed,
+        {{"KELVO_PRINTER_GIVE_UP_SECONDS", std::to_string(kGiveUpSeconds)}}, printers_));
   }
   static void TearDownTestSuite() {
     for (const auto& [number, printer] : printers_) ::kill(printer->pid(), SIGCONT);
