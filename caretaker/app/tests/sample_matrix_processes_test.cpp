@@ -10,7 +10,8 @@
 // list shows, the row checks the utility against the printer:
 // - reads: the values the panels show equal the printer's, taken from the
 //   model's scenario file (ink levels and waste per ink, the feeders and
-//   their media, the battery) or set at the printer (quiet mode);
+//   their media, the battery on the command-job path; the plug-in of the
+//   direct path reads none) or set at the printer (quiet mode);
 // - actions: the printer's log holds the command (a cleaning, a nozzle
 //   check, the quiet mode set from its panel);
 // - a printer stopped mid-cleaning: the window's sheet says the printer
@@ -92,6 +93,9 @@ enum class Quiet {
 enum class Battery {
   NotListed,    // the model's list has no battery panel
   FromPrinter,  // the panel shows the printer's battery
+  // The panel is offered, but the path reads no battery (the plug-in has
+  // none): no charge is drawn, and the panel keeps its explanation.
+  NoneOnThisPath,
 };
 
 using Functions = std::vector<std::string>;
@@ -183,7 +187,7 @@ const Row kRows[] = {
   {405, Path::CommandJobs, kNoMediaPanel, Quiet::ReadAndSet,  Battery::NotListed,   kGuidedCheck,     kFramedNozzleCheck, kFramedBegin,   "media information, battery"},
   {405, Path::Direct,      kNoMediaPanel, Quiet::ReadAndSet,  Battery::NotListed,   kGuidedCheck,     kFramedNozzleCheck, kFramedBegin,   "media information, battery"},
   {462, Path::CommandJobs, kNoMediaPanel, Quiet::NotListed,   Battery::FromPrinter, kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, quiet mode"},
-  {462, Path::Direct,      kNoMediaPanel, Quiet::NotListed,   Battery::FromPrinter, kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, quiet mode"},
+  {462, Path::Direct,      kNoMediaPanel, Quiet::NotListed,   Battery::NoneOnThisPath, kGuidedCheck,  kXMLNozzleCheck,    kXMLStartJob,   "media information, quiet mode"},
 };
 // clang-format on
 
@@ -403,7 +407,9 @@ void SampleMatrix::checkQuietMode(const Row& row, const fs::path& home) {
   EXPECT_TRUE(on) << quiet.out;
 }
 
-// The battery: the scenario's charge as the panel's bar.
+// The battery: the scenario's charge as the panel's bar, titled; or, on a
+// path that reads no battery, no bar and no title, the explanation kept
+// and never the no-battery message (nothing says the printer has none).
 void SampleMatrix::checkBattery(const Row& row, const fs::path& home,
                                 const platform::Value& scenario) {
   const std::string queue = queueOf(row.model, row.path);
@@ -414,8 +420,15 @@ void SampleMatrix::checkBattery(const Row& row, const fs::path& home,
   const platform::Dictionary* given = scenario["Battery"].asDictionary();
   const platform::Value* level = given != nullptr ? given->find("Level") : nullptr;
   ASSERT_NE(level, nullptr) << "the scenario gives the printer no battery";
-  EXPECT_EQ(greenRows(picture), batteryBarHeight(level->asInteger()->asSigned()));
-  EXPECT_TRUE(showsText(battery.out, "Battery Charge")) << battery.out;
+  const bool read = row.battery == Battery::FromPrinter;
+  EXPECT_EQ(greenRows(picture), read ? batteryBarHeight(level->asInteger()->asSigned()) : 0);
+  EXPECT_EQ(showsText(battery.out, "Battery Charge"), read) << battery.out;
+  EXPECT_TRUE(showsText(
+      battery.out, "Shows the charge of the printer's battery. Click Update to read it again."))
+      << battery.out;
+  EXPECT_FALSE(
+      showsText(battery.out, "The printer runs on its power adapter: no battery is in use."))
+      << battery.out;
 }
 
 void SampleMatrix::checkActions(const SampleModel& model, const Row& row, const fs::path& home) {
