@@ -458,14 +458,14 @@ TEST_F(DirectPathUnderCupsd, AStoppedPrinterIsSaidNotToRespondWithinTheBound) {
 // device ID: the read waited for one until the user's Cancel. It ends
 // within the bound now, said not to respond (768) or, when the link gave
 // the status before the printer stopped, with those values; the printer,
-// running again, takes the next request.
+// running again, takes the next request. The printer stops itself once it
+// has answered the link's open (stopped by the test on seeing the open, it
+// could be well into the read by then).
 TEST_F(DirectPathUnderCupsd, AReadOfAPrinterStoppedOnceTheLinkIsOpenEndsWithinTheBound) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
   ASSERT_TRUE(chain_.printer().mark("read").ok());
+  ASSERT_TRUE(chain_.printer().ctl("STOPAT ev=link-open kind=usb").ok());
   kit_->updatePrinterStatusWithRequests(0x01);
-  auto opened = chain_.printer().waitFor("ev=link-open kind=usb", 30s);
-  ASSERT_TRUE(opened.ok()) << opened.message() << chain_.diagnostics();
-  ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
   const bool over = log_.waitFor(
       [](const Dictionary& status) {
         return isNoAnswer(status) || test::statusCodeOf(status) == kZEPPMStatusEnded;
@@ -474,6 +474,8 @@ TEST_F(DirectPathUnderCupsd, AReadOfAPrinterStoppedOnceTheLinkIsOpenEndsWithinTh
   kit_->cancelJob();
   ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
   ASSERT_TRUE(over) << testing::PrintToString(log_.received()) << chain_.diagnostics();
+  auto stoppedAt = chain_.printer().waitFor("ev=stopped", 30s);
+  ASSERT_TRUE(stoppedAt.ok()) << stoppedAt.message() << chain_.diagnostics();
   kit_->receiver().zep_receiverPC2().waitForRelay();
   ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
 }
