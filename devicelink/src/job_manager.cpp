@@ -393,7 +393,10 @@ void VQUtilityJobManager::notifyOpenFailure(Open open) {
 
 void VQUtilityJobManager::epilogue(bool failed, bool keepSSR) {
   stopWatchingForSilence();
-  if (failed || std::exchange(printerGivenUp_, false)) waitForCancel();
+  // Taken whether or not the job failed: left set, it would make the next
+  // job, though done, wait for a cancel and end as failed.
+  const bool givenUp = std::exchange(printerGivenUp_, false);
+  if (failed || givenUp) waitForCancel();
   if (startedCheck_) status_->EndCheck();
   if (startedUpdate_) status_->EndUpdate();
   startedCheck_ = startedUpdate_ = false;

@@ -164,6 +164,39 @@ TEST_F(SilentPrinterTest, ACleaningWhosePrinterGoesSilentIsGivenUp) {
   }
 }
 
+// The printer, given up mid-cleaning and then cancelled by the user, comes
+// back: the next cleaning of the same job manager runs to its EndJob and
+// ends done at once. (The given-up job that failed left its mark behind,
+// so the next one, though done, waited for a cancel and ended failed.)
+TEST_F(SilentPrinterTest, AfterAGivenUpCleaningTheNextOneEndsDone) {
+  Make(611, "Command2");
+  printer_.answers = kXmlCleaningAnswers;
+  printer_.goesSilent = [this] {
+    return written().find("<tolm:operation>Cleaning<") != std::string::npos;
+  };
+  creator_->setCommand(ZEPUtilityCleaning, {{ZEPUtilityCleaningGroupType, ZEPUtilityCleaning_All}});
+  ASSERT_TRUE(jobs_->startConnection());
+  ASSERT_TRUE(connection_->WaitForAttempts(1, 30s));
+  watchTheJob();
+  const bool givenUpDone =
+      runToItsEnd([this] { return jobs_->startMaintenance(*creator_, "Cleaning", false); });
+  ASSERT_NO_FATAL_FAILURE(expectGivenUpWithinTheBound(givenUpDone));
+  jobs_->stopConnection();
+
+  watch_.reset();
+  cancel_ = 0;
+  printer_.goesSilent = nullptr;
+  printer_.silent = false;
+  printer_.answered.clear();
+  ASSERT_TRUE(jobs_->startConnection());
+  ASSERT_TRUE(connection_->WaitForAttempts(1, 30s));
+  const auto endJobsBefore = count("<tolm:operation>EndJob<");
+  EXPECT_TRUE(
+      runToItsEnd([this] { return jobs_->startMaintenance(*creator_, "Cleaning", false); }));
+  EXPECT_EQ(count("<tolm:operation>EndJob<"), endJobsBefore + 1) << written();
+  EXPECT_EQ(cancel_.load(), 0) << "the next cleaning waited for a cancel";
+}
+
 // A printer that keeps answering while it works is never given up, however
 // long its cleaning takes: the bound counts from its last answer.
 TEST_F(SilentPrinterTest, ALongCleaningOfAnAnsweringPrinterRunsToItsEnd) {

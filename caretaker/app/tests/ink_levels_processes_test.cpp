@@ -17,7 +17,6 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,8 +25,7 @@
 #include "ink_tank_dump.h"
 #include "platform/core/plist.h"
 #include "sample_model.h"
-#include "servicekit_test/maintenance_chain.h"
-#include "suitetest/fixture_files.h"
+#include "sample_queues.h"
 #include "suitetest/process.h"
 #include "suitetest/sim_printer_queue.h"
 #include "suitetest/temp_root.h"
@@ -38,6 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+using caretakertest::Path;
 using caretakertest::SampleModel;
 
 const SampleModel kModels[] = {
@@ -45,8 +44,6 @@ const SampleModel kModels[] = {
     {405, CARETAKER_SIM_SCENARIO_405, "127.0.0.2"},
     {462, CARETAKER_SIM_SCENARIO_462, "127.0.0.3"},
 };
-
-enum class Path { CommandJobs, Direct };
 
 struct Row {
   int model;
@@ -81,9 +78,7 @@ const Row kRows[] = {
 constexpr const char* kDetectionOff =
     "Remaining-ink detection is off, so the ink levels cannot be shown.";
 
-std::string queueOf(const Row& row) {
-  return (row.path == Path::Direct ? "direct" : "driver") + std::to_string(row.model);
-}
+std::string queueOf(const Row& row) { return caretakertest::queueOf(row.model, row.path); }
 
 using caretakertest::linesOf;
 using caretakertest::tanksOf;
@@ -94,26 +89,8 @@ class InkLevelsOnBothPaths : public ::testing::TestWithParam<Row> {
     display_ = new suitetest::XvfbDisplay("1280x1024x24");
     chain_ = new suitetest::SimPrinterQueue();
     ppdRoot_ = new suitetest::TempRoot("caretaker-ink-levels-ppd");
-    auto options = servicekit::test::maintenanceChainOptions(kModels[0].scenario);
-    options.schemes = {"usb"};
-    ASSERT_NO_FATAL_FAILURE(chain_->startPrinterAndScheduler(options));
-    for (const SampleModel& model : kModels) {
-      suitetest::SimPrinter* printer =
-          model.address ? chain_->startAnotherPrinter(model.scenario, model.address)
-                        : &chain_->printer();
-      ASSERT_NE(printer, nullptr) << model.number;
-      printers_[model.number] = printer;
-      const std::string own = "driver" + std::to_string(model.number);
-      ASSERT_NO_FATAL_FAILURE(chain_->addDriverQueue(own, model.number, "usb", printer));
-      // The same PPD under another driver's PC file name: the direct path.
-      const fs::path foreign = ppdRoot_->path() / ("direct" + std::to_string(model.number) + ".ppd");
-      suitetest::writeTextFile(
-          foreign, std::regex_replace(suitetest::readTextFile(chain_->cupsd().storedPpdPath(own)),
-                                      std::regex("\\*PCFileName: \"[^\"]*\""),
-                                      "*PCFileName: \"GENKLV1.PPD\""));
-      ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue("direct" + std::to_string(model.number),
-                                                      foreign, "usb", printer));
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        caretakertest::startSampleQueues(*chain_, ppdRoot_->path(), kModels, {}, printers_));
   }
   static void TearDownTestSuite() {
     delete chain_;

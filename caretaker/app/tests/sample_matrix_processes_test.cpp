@@ -10,7 +10,8 @@
 // list shows, the row checks the utility against the printer:
 // - reads: the values the panels show equal the printer's, taken from the
 //   model's scenario file (ink levels and waste per ink, the feeders and
-//   their media, the battery) or set at the printer (quiet mode);
+//   their media, the battery on the command-job path; the plug-in of the
+//   direct path reads none) or set at the printer (quiet mode);
 // - actions: the printer's log holds the command (a cleaning, a nozzle
 //   check, the quiet mode set from its panel);
 // - a printer stopped mid-cleaning: the window's sheet says the printer
@@ -38,9 +39,8 @@
 
 #include "caretaker_on_xvfb.h"
 #include "ink_tank_dump.h"
+#include "sample_queues.h"
 #include "platform/core/plist.h"
-#include "servicekit_test/maintenance_chain.h"
-#include "suitetest/fixture_files.h"
 #include "suitetest/process.h"
 #include "suitetest/sim_printer_queue.h"
 #include "suitetest/temp_root.h"
@@ -70,7 +70,8 @@ constexpr const char* kNotResponding = "The printer is not responding.";
 const std::string kGivenUp = "The printer did not answer for " + std::to_string(kGiveUpSeconds) +
                              " seconds; the request was given up.";
 
-enum class Path { CommandJobs, Direct };
+using caretakertest::Path;
+using caretakertest::queueOf;
 
 // A feeder as the Media Information panel shows it: its name in the list
 // and, selected, its paper size, media and what is left.
@@ -92,6 +93,9 @@ enum class Quiet {
 enum class Battery {
   NotListed,    // the model's list has no battery panel
   FromPrinter,  // the panel shows the printer's battery
+  // The panel is offered, but the path reads no battery (the plug-in has
+  // none): no charge is drawn, and the panel keeps its explanation.
+  NoneOnThisPath,
 };
 
 using Functions = std::vector<std::string>;
@@ -183,13 +187,9 @@ const Row kRows[] = {
   {405, Path::CommandJobs, kNoMediaPanel, Quiet::ReadAndSet,  Battery::NotListed,   kGuidedCheck,     kFramedNozzleCheck, kFramedBegin,   "media information, battery"},
   {405, Path::Direct,      kNoMediaPanel, Quiet::ReadAndSet,  Battery::NotListed,   kGuidedCheck,     kFramedNozzleCheck, kFramedBegin,   "media information, battery"},
   {462, Path::CommandJobs, kNoMediaPanel, Quiet::NotListed,   Battery::FromPrinter, kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, quiet mode"},
-  {462, Path::Direct,      kNoMediaPanel, Quiet::NotListed,   Battery::FromPrinter, kGuidedCheck,     kXMLNozzleCheck,    kXMLStartJob,   "media information, quiet mode"},
+  {462, Path::Direct,      kNoMediaPanel, Quiet::NotListed,   Battery::NoneOnThisPath, kGuidedCheck,  kXMLNozzleCheck,    kXMLStartJob,   "media information, quiet mode"},
 };
 // clang-format on
-
-std::string queueOf(int model, Path path) {
-  return (path == Path::Direct ? "direct" : "driver") + std::to_string(model);
-}
 
 std::string nameOf(const Row& row) {
   return "model " + std::to_string(row.model) +
@@ -274,26 +274,12 @@ class SampleMatrix : public ::testing::Test {
     display_ = new suitetest::XvfbDisplay("1280x1024x24");
     chain_ = new suitetest::SimPrinterQueue();
     ppdRoot_ = new suitetest::TempRoot("caretaker-matrix-ppd");
-    auto options = servicekit::test::maintenanceChainOptions(kModels[0].scenario);
-    options.schemes = {"usb"};
-    options.environment["KELVO_PRINTER_GIVE_UP_SECONDS"] = std::to_string(kGiveUpSeconds);
-    ASSERT_NO_FATAL_FAILURE(chain_->startPrinterAndScheduler(options));
-    for (const SampleModel& model : kModels) {
-      suitetest::SimPrinter* printer =
-          model.address ? chain_->startAnotherPrinter(model.scenario, model.address)
-                        : &chain_->printer();
-      ASSERT_NE(printer, nullptr) << model.number;
-      printers_[model.number] = printer;
-      const std::string own = queueOf(model.number, Path::CommandJobs);
-      ASSERT_NO_FATAL_FAILURE(chain_->addDriverQueue(own, model.number, "usb", printer));
-      const fs::path foreign = ppdRoot_->path() / (queueOf(model.number, Path::Direct) + ".ppd");
-      suitetest::writeTextFile(
-          foreign, std::regex_replace(suitetest::readTextFile(chain_->cupsd().storedPpdPath(own)),
-                                      std::regex("\\*PCFileName: \"[^\"]*\""),
-                                      "*PCFileName: \"GENKLV1.PPD\""));
-      ASSERT_NO_FATAL_FAILURE(
-          chain_->addPrinterQueue(queueOf(model.number, Path::Direct), foreign, "usb", printer));
-    }
+    std::vector<caretakertest::SampleModel> printed;
+    for (const SampleModel& model : kModels)
+      printed.push_back({model.number, model.scenario, model.address});
+    ASSERT_NO_FATAL_FAILURE(caretakertest::startSampleQueues(
+        *chain_, ppdRoot_->path(), printed,
+        {{"KELVO_PRINTER_GIVE_UP_SECONDS", std::to_string(kGiveUpSeconds)}}, printers_));
   }
   static void TearDownTestSuite() {
     for (const auto& [number, printer] : printers_) ::kill(printer->pid(), SIGCONT);
@@ -421,7 +407,9 @@ void SampleMatrix::checkQuietMode(const Row& row, const fs::path& home) {
   EXPECT_TRUE(on) << quiet.out;
 }
 
-// The battery: the scenario's charge as the panel's bar.
+// The battery: the scenario's charge as the panel's bar, titled; or, on a
+// path that reads no battery, no bar and no title, the explanation kept
+// and never the no-battery message (nothing says the printer has none).
 void SampleMatrix::checkBattery(const Row& row, const fs::path& home,
                                 const platform::Value& scenario) {
   const std::string queue = queueOf(row.model, row.path);
@@ -432,8 +420,15 @@ void SampleMatrix::checkBattery(const Row& row, const fs::path& home,
   const platform::Dictionary* given = scenario["Battery"].asDictionary();
   const platform::Value* level = given != nullptr ? given->find("Level") : nullptr;
   ASSERT_NE(level, nullptr) << "the scenario gives the printer no battery";
-  EXPECT_EQ(greenRows(picture), batteryBarHeight(level->asInteger()->asSigned()));
-  EXPECT_TRUE(showsText(battery.out, "Battery Charge")) << battery.out;
+  const bool read = row.battery == Battery::FromPrinter;
+  EXPECT_EQ(greenRows(picture), read ? batteryBarHeight(level->asInteger()->asSigned()) : 0);
+  EXPECT_EQ(showsText(battery.out, "Battery Charge"), read) << battery.out;
+  EXPECT_TRUE(showsText(
+      battery.out, "Shows the charge of the printer's battery. Click Update to read it again."))
+      << battery.out;
+  EXPECT_FALSE(
+      showsText(battery.out, "The printer runs on its power adapter: no battery is in use."))
+      << battery.out;
 }
 
 void SampleMatrix::checkActions(const SampleModel& model, const Row& row, const fs::path& home) {

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -85,6 +86,10 @@ Server::Server(Printer& printer, EventLog& log, std::filesystem::path workdir)
       start_(std::chrono::steady_clock::now()) {
   ruleFired_.assign(printer_.scenario().rules.size(), false);
   log_.setListener([this](const std::string& line) {
+    if (stopAt_ && line.find(*stopAt_) != std::string::npos) {
+      stopAt_.reset();
+      stopPending_ = true;
+    }
     const auto& rules = printer_.scenario().rules;
     for (std::size_t i = 0; i < rules.size(); ++i) {
       if ((rules[i].once && ruleFired_[i]) || line.find(rules[i].when) == std::string::npos)
@@ -320,6 +325,10 @@ std::string Server::control(Link& link, const std::string& line) {
     log_.event(link.id, "hold", {{"held", w[1]}});
     return "OK";
   }
+  if (verb == "STOPAT" && w.size() >= 2) {
+    stopAt_ = restAfter(line, 1);
+    return "OK";
+  }
   if (verb == "POWER" && w.size() == 2) {
     if (!printer_.setPower(w[1], t)) return "ERR usage: POWER on|off|sleep";
     return "OK";
@@ -450,6 +459,21 @@ void Server::dropClosed() {
   std::erase_if(links_, [](const auto& entry) { return entry.second->fd < 0; });
 }
 
+void Server::stopAfterSending() {
+  stopPending_ = false;
+  for (auto& [id, link] : links_) {
+    while (link->fd >= 0 && !link->out.empty()) {
+      const ssize_t sent = send(link->fd, link->out.data(), link->out.size(), MSG_NOSIGNAL);
+      if (sent <= 0) break;
+      link->out.erase(0, static_cast<std::size_t>(sent));
+    }
+  }
+  log_.event(0, "stopped");
+  // As a printer that hangs: the process stops until it is continued
+  // (SIGCONT), its links left open.
+  raise(SIGSTOP);
+}
+
 void Server::run(int stopFd) {
   while (!quit_) {
     const Millis t = now();
@@ -505,6 +529,7 @@ void Server::run(int stopFd) {
       if (link.fd >= 0 && (revents & (POLLIN | POLLHUP | POLLERR))) readLink(link);
     }
     dropClosed();
+    if (stopPending_) stopAfterSending();
   }
   for (auto& [id, link] : links_) closeLink(*link, false);
   links_.clear();

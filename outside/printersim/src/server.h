@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ class Server {
   void dropClosed();
   void runRules();
   void pushAnswer(Link& link, const std::string& document);
+  // CTL STOPAT: sends what the links have queued, then stops this process.
+  void stopAfterSending();
   Link* findLink(int id);
   bool isDataLink(const Link& link) const;
 
@@ -98,6 +101,12 @@ class Server {
   bool quit_ = false;
   // CTL HOLD on: another host holds the printer, every LINK hello is BUSY.
   bool heldByAnotherHost_ = false;
+  // CTL STOPAT <pattern>: the printer hangs (stops itself) once an event
+  // holding the pattern is logged, at the end of that pass of its loop. A
+  // test that stops the printer itself on seeing the event would race the
+  // printer, which may have gone on to finish the request by then.
+  std::optional<std::string> stopAt_;
+  bool stopPending_ = false;
   // Answers of the management link's data channel, delivered once (on a
   // poll of that channel or inside the next GetStatus answer).
   std::vector<std::string> nmmpAnswers_;

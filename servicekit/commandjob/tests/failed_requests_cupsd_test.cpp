@@ -199,13 +199,14 @@ class GivenUpRequest : public ::testing::Test {
   bool stopped_ = false;
 };
 
+// The printer stops itself once it has answered the job's StartJob: the
+// test, stopping it on seeing the StartJob, raced the printer, which on a
+// busy machine had run the short cleaning and ended the job by then.
 TEST_F(GivenUpRequest, IsToldAsAFailureAndNeverDone) {
   ASSERT_TRUE(chain_.printer().mark("given up").ok());
-  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
-  auto started = chain_.printer().waitFor("ev=xml op=StartJob", 60s);
-  ASSERT_TRUE(started.ok()) << started.message() << chain_.diagnostics();
-  ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
+  ASSERT_TRUE(chain_.printer().ctl("STOPAT ev=resp op=StartJob").ok());
   stopped_ = true;
+  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
   const auto isFailure = [](const Dictionary& status) {
     const platform::Value& message = status.get(ZEPUtilityStatusMessage);
     return test::statusCodeOf(status) == kZEPPMStatusError &&
@@ -216,6 +217,8 @@ TEST_F(GivenUpRequest, IsToldAsAFailureAndNeverDone) {
   ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
   stopped_ = false;
   ASSERT_TRUE(failureTold) << testing::PrintToString(log_.received()) << chain_.diagnostics();
+  auto stoppedAt = chain_.printer().waitFor("ev=stopped", 30s);
+  ASSERT_TRUE(stoppedAt.ok()) << stoppedAt.message() << chain_.diagnostics();
 
   ASSERT_TRUE(log_.waitForCode(kZEPPMStatusEnded, 300s)) << chain_.diagnostics();
   const auto received = log_.received();

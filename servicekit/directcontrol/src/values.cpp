@@ -28,6 +28,10 @@ SERVICEKIT_PLUGIN_VALUE(std::uint32_t, eidInkUnknownColor, printerEIDInkUnknownC
 SERVICEKIT_PLUGIN_VALUE(bool, isTotalPrintNumberAvailable, isPrinterTotalPrintNumberAvailable,
                         false)
 SERVICEKIT_PLUGIN_VALUE(std::uint64_t, totalPrintNumber, printerTotalPrintNumber, 0)
+// The plug-in has no battery value: a battery the command-job receiver
+// keeps (from the reasons a status read posted, or from the queue) is not
+// this path's to show.
+SERVICEKIT_PLUGIN_VALUE(platform::Value, batteryLevel, printerBatteryLevel, {})
 SERVICEKIT_PLUGIN_VALUE(bool, isPrinterWorking, isPrinterWorking, false)
 SERVICEKIT_PLUGIN_VALUE(bool, isPrinterDone, isPrinterDone, false)
 SERVICEKIT_PLUGIN_VALUE(bool, isFunctionInfoSupported, isPrinterFunctionInfoSupported, false)
@@ -52,7 +56,6 @@ SERVICEKIT_PLUGIN_VALUE(std::optional<platform::Dictionary>, printerICCProfile, 
     return value;                                                                       \
   }
 
-SERVICEKIT_PLUGIN_OR_POSTED_VALUE(batteryLevel, printerBatteryLevel)
 SERVICEKIT_PLUGIN_OR_POSTED_VALUE(maintenanceSettings, printerMaintenanceSettings)
 SERVICEKIT_PLUGIN_OR_POSTED_VALUE(regiRequest, printerRegiRequest)
 

@@ -110,6 +110,20 @@ class DirectPathUnderCupsd : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(direct_path::expectACleaningRunsInFull(chain_, *kit_, log_));
   }
 
+  // A cleaning of the printer, which is stopped once it took the cleaning's
+  // StartJob (the cleaning then waits for its answer, in the link or for
+  // the printer to report it); told: whether the user was then told, within
+  // the bound (a minute from the printer's last answer), that it does not
+  // respond.
+  void stopThePrinterInACleaning(bool& told) {
+    ASSERT_TRUE(chain_.printer().mark("cleaning stopped").ok());
+    ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
+    auto started = chain_.printer().waitFor("ev=xml op=StartJob", 30s);
+    ASSERT_TRUE(started.ok()) << started.message() << chain_.diagnostics();
+    ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
+    told = log_.waitFor(isNoAnswer, 90s);
+  }
+
   // The printer's value of a setting ("J", "KS", ...).
   std::string setting(const std::string& name) {
     auto answer = chain_.printer().ctl("GET setting." + name);
@@ -444,14 +458,14 @@ TEST_F(DirectPathUnderCupsd, AStoppedPrinterIsSaidNotToRespondWithinTheBound) {
 // device ID: the read waited for one until the user's Cancel. It ends
 // within the bound now, said not to respond (768) or, when the link gave
 // the status before the printer stopped, with those values; the printer,
-// running again, takes the next request.
+// running again, takes the next request. The printer stops itself once it
+// has answered the link's open (stopped by the test on seeing the open, it
+// could be well into the read by then).
 TEST_F(DirectPathUnderCupsd, AReadOfAPrinterStoppedOnceTheLinkIsOpenEndsWithinTheBound) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
   ASSERT_TRUE(chain_.printer().mark("read").ok());
+  ASSERT_TRUE(chain_.printer().ctl("STOPAT ev=link-open kind=usb").ok());
   kit_->updatePrinterStatusWithRequests(0x01);
-  auto opened = chain_.printer().waitFor("ev=link-open kind=usb", 30s);
-  ASSERT_TRUE(opened.ok()) << opened.message() << chain_.diagnostics();
-  ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
   const bool over = log_.waitFor(
       [](const Dictionary& status) {
         return isNoAnswer(status) || test::statusCodeOf(status) == kZEPPMStatusEnded;
@@ -460,13 +474,14 @@ TEST_F(DirectPathUnderCupsd, AReadOfAPrinterStoppedOnceTheLinkIsOpenEndsWithinTh
   kit_->cancelJob();
   ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
   ASSERT_TRUE(over) << testing::PrintToString(log_.received()) << chain_.diagnostics();
+  auto stoppedAt = chain_.printer().waitFor("ev=stopped", 30s);
+  ASSERT_TRUE(stoppedAt.ok()) << stoppedAt.message() << chain_.diagnostics();
   kit_->receiver().zep_receiverPC2().waitForRelay();
   ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
 }
 
-// A printer that stops once it took a cleaning's StartJob (the cleaning
-// then waits for its answer, in the link or for the printer to report it)
-// is said not to respond (768) within the bound, and the request stays up
+// A printer that stops once it took a cleaning's StartJob is said not to
+// respond (768) within the bound, and the request stays up
 // with the sheet, not done. Resumed while the sheet is still up, the
 // printer finds the request's link gone and cancels its job: it never
 // cleans. (The cleaning waited for ever; resumed, the printer cleaned.)
@@ -475,13 +490,8 @@ class SilentPrinterUnderCupsd : public ModelUnderCupsd {};
 
 TEST_P(SilentPrinterUnderCupsd, ACleaningOfAPrinterStoppedAfterItsStartJobIsGivenUpNeverRun) {
   ASSERT_NO_FATAL_FAILURE(addForeignQueue());
-  ASSERT_TRUE(chain_.printer().mark("cleaning stopped").ok());
-  ASSERT_TRUE(kit_->cleaning("ZEPUtilityCleaning_All"));
-  auto started = chain_.printer().waitFor("ev=xml op=StartJob", 30s);
-  ASSERT_TRUE(started.ok()) << started.message() << chain_.diagnostics();
-  ASSERT_EQ(::kill(chain_.printer().pid(), SIGSTOP), 0);
-  // The bound is a minute from the printer's last answer.
-  const bool told = log_.waitFor(isNoAnswer, 90s);
+  bool told = false;
+  ASSERT_NO_FATAL_FAILURE(stopThePrinterInACleaning(told));
   const bool stillUp = kit_->isPrinterWorking();
   ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
   ASSERT_TRUE(told) << testing::PrintToString(log_.received()) << chain_.diagnostics();
@@ -500,6 +510,24 @@ TEST_P(SilentPrinterUnderCupsd, ACleaningOfAPrinterStoppedAfterItsStartJobIsGive
 
 INSTANTIATE_TEST_SUITE_P(Models, SilentPrinterUnderCupsd, ::testing::Values(kModel611, kModel405),
                          modelTestName);
+
+// The user cancels the request given up on the not-responding sheet while
+// the printer is still stopped; the printer then comes back. The next
+// cleaning on the same object reaches the printer's EndJob and ends done.
+// (It waited for a cancel after its EndJob, and ended failed once given
+// one: the given-up request, having failed, left its give-up behind.)
+TEST_F(DirectPathUnderCupsd, AfterAGivenUpCleaningIsCancelledTheNextOneRunsInFull) {
+  ASSERT_NO_FATAL_FAILURE(addForeignQueue());
+  bool told = false;
+  ASSERT_NO_FATAL_FAILURE(stopThePrinterInACleaning(told));
+  kit_->cancelJob();
+  kit_->receiver().zep_receiverPC2().waitForRelay();
+  ASSERT_EQ(::kill(chain_.printer().pid(), SIGCONT), 0);
+  ASSERT_TRUE(told) << testing::PrintToString(log_.received()) << chain_.diagnostics();
+  auto cancelled = chain_.printer().waitFor(" new=2 why=link-", 30s);
+  ASSERT_TRUE(cancelled.ok()) << cancelled.message() << chain_.diagnostics();
+  ASSERT_NO_FATAL_FAILURE(expectACleaningRunsInFull());
+}
 
 // Another client's link to the printer, kept open with a print job that
 // runs on (no document ends it), as a job's link is.

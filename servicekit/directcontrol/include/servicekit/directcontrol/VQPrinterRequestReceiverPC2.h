@@ -33,8 +33,9 @@
 // operation it cancelled, and takes the next one after it). A completed
 // status read of the plug-in posts the reasons that carry its values before
 // its end; the command-job receiver keeps them (its values are the
-// maintenance object's on either path), and the settings, alignment
-// request and battery level read here fall back on them.
+// maintenance object's on either path), and the settings and alignment
+// request read here fall back on them. The battery level does not: the
+// plug-in has none, so this path shows none.
 #pragma once
 
 #include <atomic>
