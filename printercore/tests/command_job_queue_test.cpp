@@ -11,6 +11,13 @@ namespace {
 using printercore::commandJobQueueKeywordsLacked;
 using printercore::ppdNamesCommandFilter;
 
+// The minimal PPD with these lines, opened from a file of its own in folder.
+platform::ppd::File minimalPPDWith(const std::filesystem::path& folder, const std::string& lines) {
+  static int written = 0;
+  return printercoretest::openPPDText(folder, "p" + std::to_string(written++) + ".ppd",
+                                      printercoretest::minimalPPD(lines));
+}
+
 TEST(CommandJobQueue, TheCommandFilterIsNamedOnAFilterLineForTheCommandFormat) {
   suitetest::TempRoot root;
   const struct {
@@ -29,11 +36,9 @@ TEST(CommandJobQueue, TheCommandFilterIsNamedOnAFilterLineForTheCommandFormat) {
       {"*cupsFilter: \"application/vnd.cups-raster 0 application/vnd.cups-command\"\n", false},
       {"", false},
   };
-  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
-    auto ppd = printercoretest::openPPDText(root.path(), "p" + std::to_string(n++) + ".ppd",
-                                            printercoretest::minimalPPD(c.lines));
+    auto ppd = minimalPPDWith(root.path(), c.lines);
     ASSERT_NE(ppd, nullptr);
     EXPECT_EQ(ppdNamesCommandFilter(ppd.get()), c.named);
   }
@@ -56,11 +61,9 @@ TEST(CommandJobQueue, TheKeywordsLackedAreThoseNeitherAnAttributeNorAnOption) {
       {"*KLVQOSVer: \"10.15.0\"\n",
        {"KLVQSNMPType", "KLVQParamModuleType", "KLVQMediaType", "KLVQMediaSupply"}},
   };
-  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
-    auto ppd = printercoretest::openPPDText(root.path(), "k" + std::to_string(n++) + ".ppd",
-                                            printercoretest::minimalPPD(c.lines));
+    auto ppd = minimalPPDWith(root.path(), c.lines);
     ASSERT_NE(ppd, nullptr);
     EXPECT_EQ(commandJobQueueKeywordsLacked(ppd.get()), c.lacked);
   }
