@@ -2,6 +2,8 @@
 #include "caretaker/windows/utility_window_factory.h"
 
 #include "caretaker/app/VQUtilityLauncher.h"
+#include "caretaker/command_job_queue_check.h"
+#include "caretaker/report_once.h"
 #include "platform/ui/application_run.h"
 #include "servicekit/Servicekit2.h"
 
@@ -136,6 +138,10 @@ std::shared_ptr<UtilityMainWindow> UtilityWindows::makeMainWindow(
   record("make main window " + model.zep_queName.value_or("") + " at " +
          startFunction.value_or("(first)") + " debug " + std::to_string(debugMode) + " cdr " +
          std::to_string(model.zep_cdrSupport));
+  // A queue whose PPD lost what command jobs need opens all the same (its
+  // status may still be read); what it lacks is said once, and a request
+  // that cannot reach the printer is refused with the reason.
+  for (const std::string& lack : commandJobQueueLacks(model)) reportOnce(lack);
   return std::make_shared<MainWindow>(*this, model, startFunction, debugMode, options_.functions);
 }
 

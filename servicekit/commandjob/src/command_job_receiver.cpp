@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/bundle.h"
+#include "printercore/command_job_queue.h"
 #include "servicekit/commandjob/VQPrinterRequestReceiverCF2.h"
 #include "servicekit/framework/VQPrinterReceiverHandler.h"
 #include "servicekit/servicekit_keys.h"
@@ -124,6 +125,12 @@ int VQPrinterRequestReceiverCF2::zepPrinterSendCommand(const CommandLine& line, 
   auto session = printingSystem()->connect();
   if (!session) return 0;  // the scheduler cannot be reached: NO, silently
   openPPDOnce();
+  if (mode != kDebugDryRun) {
+    if (Text lacked = commandFilterLacked()) {
+      sendNotifyWithMessageKey(lacked, kEventError, 0, kZEPPMStatusError);
+      return 0;
+    }
+  }
 
   int jobID = 0;
   int status = 0;
@@ -225,6 +232,13 @@ void VQPrinterRequestReceiverCF2::openPPDOnce() {
   if (ppdFetched_ || !printerID()) return;
   ppd_ = printingSystem()->queuePPD(*printerID());
   ppdFetched_ = ppd_ != nullptr;
+}
+
+Text VQPrinterRequestReceiverCF2::commandFilterLacked() {
+  std::lock_guard lock(ppdLock_);
+  if (!ppd_ || printercore::ppdNamesCommandFilter(ppd_.get())) return std::nullopt;
+  return std::string("The queue's PPD names no filter for maintenance commands (*cupsFilter for ") +
+         printercore::kCommandJobFormat + "), so the request was not sent to the printer.";
 }
 
 namespace {

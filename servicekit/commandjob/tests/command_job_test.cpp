@@ -53,7 +53,8 @@ class CommandJobReceiver : public ::testing::Test {
     log_.attach(*kit_);
   }
 
-  // A PPD that knows the texts of two report reasons.
+  // A PPD of the suite (its command filter named) that knows the texts of
+  // two report reasons.
   std::string writeQueuePPD() {
     const auto path = root_.path() / "queue.ppd";
     std::ofstream ppd(path);
@@ -62,7 +63,8 @@ class CommandJobReceiver : public ::testing::Test {
            "*Manufacturer: \"Kelvo\"\n*Product: \"(KLV-S1000 Pro)\"\n*ModelName: \"Kelvo KLV-S1000 "
            "Pro\"\n"
            "*ShortNickName: \"Kelvo KLV-S1000 Pro\"\n*NickName: \"Kelvo KLV-S1000 Pro\"\n"
-           "*PSVersion: \"(3010.000) 0\"\n*cupsIPPReason "
+           "*PSVersion: \"(3010.000) 0\"\n"
+           "*cupsFilter: \"application/vnd.cups-command 0 Orderpress2\"\n*cupsIPPReason "
         << kVendor << "-ink-low-report/Ink is low.: \"\"\n*cupsIPPReason " << kVendor
         << "-waste-full-report/Waste ink pad is full.: \"\"\n";
     return path.string();

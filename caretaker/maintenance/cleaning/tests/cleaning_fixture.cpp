@@ -36,7 +36,9 @@ std::string writeQueuePPD(const std::filesystem::path& folder) {
          "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"KLVQ611.ppd\"\n"
          "*Manufacturer: \"Kelvo\"\n*Product: \"(KLV-S1000 Pro)\"\n"
          "*ModelName: \"Kelvo KLV-S1000 Pro\"\n*ShortNickName: \"Kelvo KLV-S1000 Pro\"\n"
-         "*NickName: \"Kelvo KLV-S1000 Pro\"\n*PSVersion: \"(3010.000) 0\"\n";
+         "*NickName: \"Kelvo KLV-S1000 Pro\"\n*PSVersion: \"(3010.000) 0\"\n"
+         // The suite's command filter, which command jobs need.
+         "*cupsFilter: \"application/vnd.cups-command 0 Orderpress2\"\n";
   return path.string();
 }
 

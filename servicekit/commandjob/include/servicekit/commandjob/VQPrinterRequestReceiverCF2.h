@@ -255,6 +255,11 @@ class VQPrinterRequestReceiverCF2 final
                   const std::function<void()>& recordHistory);
   // Opens the queue's PPD for reason texts once (kept for the object's life).
   void openPPDOnce();
+  // Why a command job cannot work on this queue: its PPD names no filter
+  // for the command format, so the scheduler's PostScript command filter
+  // would take the job, fail it and leave it stopped in the queue. None when
+  // the PPD names one or could not be fetched.
+  Text commandFilterLacked();
   // The PPD's display text of a printer-state reason (the localized
   // cupsIPPReason entry); none when the PPD has none.
   Text localizedReason(const std::string& reason);
