@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,6 +59,7 @@
 #include "suitetest/private_cupsd.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
+#include "suitetest/url_opener_stand_in.h"
 #include "suitetest/xvfb_application.h"
 
 namespace pagearranger {
@@ -388,14 +388,9 @@ struct Item {
 };
 
 TEST_F(LayoutMenuWalkOnScreen, EveryItemOfTheMenuBarDoesWhatItsTitleSays) {
-  // Help opens the manual's web page through xdg-open: here one that notes
-  // the address it was given.
-  const fs::path programs = home_.path() / "bin";
-  const fs::path opened = home_.path() / "opened-url";
-  fs::create_directories(programs);
-  std::ofstream(programs / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.string() << "'\n";
-  fs::permissions(programs / "xdg-open", fs::perms::owner_all);
-  suitetest::ScopedEnvironment path{"PATH", programs.string() + ":" + std::string(std::getenv("PATH"))};
+  // Help opens the manual's web page through xdg-open: here a stand-in
+  // that notes the address.
+  const suitetest::UrlOpenerStandIn urlOpener(home_.path());
 
   launch();
   ASSERT_FALSE(HasFatalFailure());
@@ -657,9 +652,9 @@ TEST_F(LayoutMenuWalkOnScreen, EveryItemOfTheMenuBarDoesWhatItsTitleSays) {
       // --- Help ---
       {"Help", "Pagearranger Help",
        [&] {
-         ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(opened); }, 10000));
-         EXPECT_EQ(suitetest::readTextFile(opened).rfind("https://", 0), 0u);
-         EXPECT_NE(suitetest::readTextFile(opened).find("FNC=FLO"), std::string::npos);
+         ASSERT_TRUE(QTest::qWaitFor([&] { return urlOpener.opened(); }, 10000));
+         EXPECT_EQ(urlOpener.address().rfind("https://", 0), 0u);
+         EXPECT_NE(urlOpener.address().find("FNC=FLO"), std::string::npos);
        }},
       // --- the ends: Close answered Cancel keeps the layout, Quit answered
       // OK ends the program ---
