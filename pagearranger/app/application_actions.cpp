@@ -1,13 +1,12 @@
 // The application menu's and the Window menu's commands, which the
 // application object receives at the end of the responder chain: About,
-// Preferences, Hide and Show All, Close, Minimize, Zoom and Bring All to
-// Front (ZEPFLAPPController.h).
+// Preferences, Hide and Show All, Close, Minimize and Bring All to Front
+// (ZEPFLAPPController.h).
 #include "pagearranger/app/ZEPFLAPPController.h"
 #include "pagearranger/app/ZEPFLAlert.h"
 #include "pagearranger/document/ZEPFLLayoutDocument.h"
 #include "platform/core/bundle.h"
 #include "platform/ui/application.h"
-#include "platform/ui/screen.h"
 #include "platform/ui/text_field.h"
 
 namespace pagearranger {
@@ -51,26 +50,13 @@ void ZEPFLAPPController::registerMenuActions() {
         window->deminiaturize();
   });
   // The Window menu and Close act on the window in front (the layout
-  // window asks "AL_MSG_QUIT" before it closes).
+  // window asks "AL_MSG_QUIT" before it closes); its Zoom is the
+  // platform's standard one.
   addAction("performClose:", [](Object* sender) {
     if (Window* window = platform::ui::Application::shared().keyWindow()) window->performClose(sender);
   });
   addAction("performMiniaturize:", [](Object* sender) {
     if (Window* window = platform::ui::Application::shared().keyWindow()) window->miniaturize(sender);
-  });
-  addAction("performZoom:", [this](Object*) {
-    Window* window = platform::ui::Application::shared().keyWindow();
-    if (window == nullptr) return;
-    // Zoom fills the screen's visible area; again, the frame of before.
-    const platform::ui::Rect screen = platform::ui::Screen::main().visibleFrame();
-    const auto before = zoomedFrom_.find(window->windowNumber());
-    if (before != zoomedFrom_.end() && window->frame() == screen) {
-      window->setFrame(before->second, true);
-      zoomedFrom_.erase(before);
-    } else {
-      zoomedFrom_[window->windowNumber()] = window->frame();
-      window->setFrame(screen, true);
-    }
   });
   addAction("arrangeInFront:", [](Object*) {
     const std::vector<Window*> windows = visibleWindows();
@@ -82,7 +68,7 @@ void ZEPFLAPPController::registerMenuActions() {
 bool ZEPFLAPPController::validateUserInterfaceItem(const platform::ui::UserInterfaceItem& item) {
   const std::string_view action = item.action;
   if (action == "unhideAllApplications:") return !hiddenWindows_.empty();
-  if (action == "performClose:" || action == "performMiniaturize:" || action == "performZoom:")
+  if (action == "performClose:" || action == "performMiniaturize:")
     return platform::ui::Application::shared().keyWindow() != nullptr;
   if (action == "showPreferences:") return searchLayoutDocument() != nullptr;
   return true;

@@ -32,6 +32,19 @@ target_compile_definitions(pagearranger_app_tests PRIVATE PAGEARRANGER_BUNDLE_DI
 # disabled for its reason.
 suite_add_tests(pagearranger_menu_walk_tests PREFIX pagearranger SOURCES tests/app/menu_walk_test.cpp LIBS pagearranger_app suitetest_pdf suitetest_support)
 target_compile_definitions(pagearranger_menu_walk_tests PRIVATE PAGEARRANGER_BUNDLE_DIR="${CMAKE_SOURCE_DIR}/data/install/QKPrinter/Utilities/Pagearranger.app")
+# The same items clicked through the menu bar of the window on the test's
+# own X server against a private scheduler, each result's picture checked.
+if(TARGET uiqt_test_support AND TARGET suitetest_cupsd)
+  suite_add_tests(pagearranger_menu_walk_xvfb_tests PREFIX pagearranger SOURCES tests/app/menu_walk_xvfb_test.cpp
+    LIBS pagearranger_app platform_ui_qt uiqt_test_support suitetest_cupsd suitetest_pdf suitetest_support
+    LABELS xvfb cupsd
+    TIMEOUT 180)
+  suite_tests_without_gtest_pch(pagearranger_menu_walk_xvfb_tests)
+  target_compile_definitions(pagearranger_menu_walk_xvfb_tests PRIVATE
+    PAGEARRANGER_BUNDLE_DIR="${CMAKE_SOURCE_DIR}/data/install/QKPrinter/Utilities/Pagearranger.app"
+    PAGEARRANGER_INSTALL_DIR="${CMAKE_BINARY_DIR}/install")
+  add_dependencies(pagearranger_menu_walk_xvfb_tests DialogpaneBundle)
+endif()
 suite_add_tests(pagearranger_program_tests PREFIX pagearranger SOURCES tests/app/program_test.cpp LIBS pagearranger_app suitetest_pdf suitetest_support)
 target_compile_definitions(pagearranger_program_tests PRIVATE PAGEARRANGER_PROGRAM="$<TARGET_FILE:Pagearranger>")
 add_dependencies(pagearranger_program_tests Pagearranger)

@@ -4,7 +4,8 @@
 // does not support) reaches the accessory, which greys its check box out.
 // Without a default printer the panel opens on a queue the layout supports,
 // and a print refused with an alert on the screen, answered by a click,
-// ends the panel and leaves the layout.
+// ends the panel and leaves the layout; so does the refusal of the
+// layout's own item chosen in the panel's PDF menu.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -15,15 +16,22 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <vector>
 
 #include "pagearranger/app/ZEPFLAlert.h"
 #include "pagearranger/print/layout_printing.h"
+#include "pagearranger/print/print_completion.h"
+#include "platform/core/paths.h"
 #include "platform/ui_qt/window_host.h"
 #include "show_watch.h"
 #include "shown_view.h"
 #include "suitetest/fixture_files.h"
 #include "suitetest/pdf_builder.h"
 #include "suitetest/private_cupsd.h"
+#include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
 #include "suitetest/xvfb_application.h"
 
@@ -81,16 +89,44 @@ class QtLayoutPrintPanel : public uiqttest::QtPlatformTest {
 
   // Chooses the queue in the sheet's printer menu by two clicks.
   static void choosePrinter(QDialog& sheet, suitetest::XInput& input, const QString& queue) {
-    QComboBox* printers = nullptr;
+    chooseInMenuHolding(sheet, input, {"q352", "q611"}, queue);
+  }
+  // Chooses the item in the sheet's menu that offers every one of `offers`,
+  // by two clicks: one opens the menu, one picks the item.
+  static void chooseInMenuHolding(QDialog& sheet, suitetest::XInput& input, const QStringList& offers,
+                                  const QString& item) {
+    QComboBox* menu = nullptr;
     for (auto* combo : sheet.findChildren<QComboBox*>())
-      if (combo->findText("q352") >= 0 && combo->findText("q611") >= 0) printers = combo;
-    ASSERT_NE(printers, nullptr);
-    const int row = printers->findText(queue);
-    input.click(printers->mapToGlobal(printers->rect().center()));
-    QAbstractItemView* list = printers->view();
+      if (std::all_of(offers.begin(), offers.end(), [&](const QString& text) { return combo->findText(text) >= 0; }))
+        menu = combo;
+    ASSERT_NE(menu, nullptr) << offers.join(", ").toStdString();
+    const int row = menu->findText(item);
+    ASSERT_GE(row, 0) << item.toStdString();
+    input.click(menu->mapToGlobal(menu->rect().center()));
+    QAbstractItemView* list = menu->view();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window(), 5000));
     input.click(list->viewport()->mapToGlobal(list->visualRect(list->model()->index(row, 0)).center()));
+  }
+  // Each alert that comes is answered by a click on its one button, as a
+  // person answers it; its text is noted.
+  static std::unique_ptr<uiqttest::ShowWatch<QMessageBox>> answerAlertsByClicks(suitetest::XInput& input,
+                                                                                 std::vector<QString>& alerts) {
+    return std::make_unique<uiqttest::ShowWatch<QMessageBox>>([&](QMessageBox& box) {
+      alerts.push_back(box.informativeText());
+      ASSERT_FALSE(box.buttons().empty());
+      QAbstractButton* ok = box.buttons().front();
+      input.click(ok->mapToGlobal(ok->rect().center()));
+    });
+  }
+  // After a refused print: the panel's sheet is gone, the layout window
+  // stays, and the layout prints again.
+  void expectTheLayoutStaysAndPrintsAgain() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() == nullptr; }, 10000));
+    EXPECT_TRUE(host_->isVisible());
+    EXPECT_EQ(window_->attachedSheet(), nullptr);
+    ASSERT_NE(shownSheet(), nullptr);
+    printing_->panel()->cancel();
   }
   void TearDown() override {
     host_.reset();
@@ -171,14 +207,8 @@ TEST_F(QtLayoutPrintPanelWithoutDefault, ThePanelOpensOnASupportedQueueAndARefus
       [&] { return printing_->printOperation()->printInfo().printerID() == std::optional<std::string>("q352"); },
       10000));
 
-  // The alert's one button answered by a click, as a person answers it.
   std::vector<QString> alerts;
-  uiqttest::ShowWatch<QMessageBox> answer([&](QMessageBox& box) {
-    alerts.push_back(box.informativeText());
-    ASSERT_FALSE(box.buttons().empty());
-    QAbstractButton* ok = box.buttons().front();
-    input.click(ok->mapToGlobal(ok->rect().center()));
-  });
+  const auto answer = answerAlertsByClicks(input, alerts);
   QPushButton* print = nullptr;
   for (auto* button : sheet.findChildren<QPushButton*>())
     if (button->text() == "Print" && button->isVisible()) print = button;
@@ -187,13 +217,37 @@ TEST_F(QtLayoutPrintPanelWithoutDefault, ThePanelOpensOnASupportedQueueAndARefus
   ASSERT_TRUE(QTest::qWaitFor([&] { return printing_->lastPrint().has_value(); }, 20000));
   EXPECT_EQ(alerts, std::vector<QString>{"AL_MSG_UNSUPPORTED"});
   EXPECT_EQ(printing_->lastPrint()->completion.refusal, std::optional<std::string>("AL_MSG_UNSUPPORTED"));
-  // The panel's sheet is gone, the layout window stays, and the layout
-  // prints again.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() == nullptr; }, 10000));
-  EXPECT_TRUE(host_->isVisible());
-  EXPECT_EQ(window_->attachedSheet(), nullptr);
-  ASSERT_NE(shownSheet(), nullptr);
-  printing_->panel()->cancel();
+  expectTheLayoutStaysAndPrintsAgain();
+}
+
+// With a default printer, the PDF menu's item of the layout itself, chosen
+// by clicks, is refused with "AL_MSG_DISABLEFUNCTION" in an alert on the
+// screen (the layout cannot be handed back to itself); a click on its OK
+// ends the print, the item never runs, and the layout and its window stay.
+TEST_F(QtLayoutPrintPanel, TheLayoutsOwnItemInThePDFMenuIsRefusedOnScreenAndLeavesTheLayout) {
+  const std::string ownItem = fs::path(kOwnWorkflowItemPath).filename().string();
+  const fs::path items = home_.path() / "install" / "PDF Services";
+  fs::create_directories(items);
+  // Were the item run, it would leave a file beside itself.
+  std::ofstream(items / ownItem) << "#!/bin/sh\ntouch \"$0.ran\"\n";
+  fs::permissions(items / ownItem, fs::perms::owner_all);
+  suitetest::ScopedEnvironment installed{platform::kInstallDirEnvironmentVariable,
+                                         (home_.path() / "install").string()};
+  printing_ = std::make_unique<LayoutPrinting>(
+      *document_, [](const std::string& key) { ZEPFLAlert::showAlert(key, false); });
+  QDialog* shown = shownSheet();
+  ASSERT_NE(shown, nullptr);
+
+  suitetest::XInput input;
+  std::vector<QString> alerts;
+  const auto answer = answerAlertsByClicks(input, alerts);
+  chooseInMenuHolding(*shown, input, {"Save as PDF"}, QString::fromStdString(ownItem));
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return printing_->lastPrint().has_value(); }, 20000));
+  EXPECT_EQ(alerts, std::vector<QString>{"AL_MSG_DISABLEFUNCTION"});
+  EXPECT_EQ(printing_->lastPrint()->completion.refusal, std::optional<std::string>("AL_MSG_DISABLEFUNCTION"));
+  EXPECT_FALSE(fs::exists(items / (ownItem + ".ran")));
+  expectTheLayoutStaysAndPrintsAgain();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/printdialog/workflow_items.h"
+#include "platform/printing/page_format.h"
 #include "platform/printing/printers.h"
 #include "print_panel_controls.h"
 
@@ -129,7 +130,7 @@ void PrintPanel::buildSheet() {
   c.paneBox->setIdentifier("paneBox");
   content.addSubview(c.paneBox);
 
-  c.pdf = popup("pdfPopup", 20, 16, 110, true);
+  c.pdf = popup("pdfPopup", 20, 16, 124, true);
   c.pdf->addItemWithTitle("PDF");
   addItem(*c.pdf, kSaveAsPDFItem, Value(kSaveAsPDFItem));
   for (const std::string& item : installedWorkflowItems()) addItem(*c.pdf, item, Value(item));
@@ -144,7 +145,7 @@ void PrintPanel::buildSheet() {
       printToWorkflowItem(*name);
   });
   content.addSubview(c.pdf);
-  c.message = label("", 140, 20, 240);
+  c.message = label("", 154, 20, 226);
   c.message->setIdentifier("panelMessage");
   content.addSubview(c.message);
   c.cancelButton = ui::Button::pushButton("Cancel", ui::makeRect(390, 14, 90, 32));
@@ -175,7 +176,14 @@ void PrintPanel::fillPrinterDependentControls() {
   c.scale->removeAllItems();
   addItem(*c.scale, "Document paper", Value(""));
   if (ppd_file_t* ppd = dialog_->host().ppdFile())
-    for (int i = 0; i < ppd->num_sizes; ++i) addItem(*c.scale, ppd->sizes[i].name, Value(ppd->sizes[i].name));
+    for (int i = 0; i < ppd->num_sizes; ++i) {
+      // Shown by the PPD's text for the paper ("A4 (Oversize)"), chosen by
+      // its name.
+      const std::string name = ppd->sizes[i].name;
+      PMPaper paper;
+      const bool listed = PMPaperCreateWithPPDPaperName(ppd, name, &paper) == kPMNoError;
+      addItem(*c.scale, listed ? paper.name : name, Value(name));
+    }
   c.scale->selectItemAtIndex(0);
 
   // The panes: the accessories' first, then the new dialog's.

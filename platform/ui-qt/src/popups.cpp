@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QListView>
 #include <QMenu>
@@ -32,6 +33,9 @@ namespace {
 
 // The property of a grouped pop-up's combo box that holds its menu.
 constexpr char kMenuProperty[] = "popUpMenu";
+// Room in a list row beside its text: the row's margins and the check
+// mark's column a style may draw.
+constexpr int kListRowPadding = 24;
 
 bool isGrouped(const ui::PopUpButton& popup) {
   for (const auto& item : popup.menu()->items())
@@ -182,6 +186,16 @@ class FlatPopUpBinding : public PopUpBinding {
     if (combo_->iconSize() != iconSize) combo_->setIconSize(iconSize);
     setFontIfChanged(*combo_, qtFont(model_.font()));
     combo_->setCurrentIndex(static_cast<int>(model_.indexOfSelectedItem()));
+    // A pull-down's list is as wide as its widest item, as a menu is: its
+    // box shows only its title, and a list as narrow would cut the items
+    // short. A pop-up's items are what its box shows, so they fit it.
+    if (model_.pullsDown()) {
+      int widest = 0;
+      for (int row = 0; row < rows_->rowCount(); ++row)
+        widest = std::max(widest, QFontMetrics(rows_->item(row)->font()).horizontalAdvance(rows_->item(row)->text()));
+      QAbstractItemView* shown = combo_->view();
+      shown->setMinimumWidth(widest + 2 * shown->frameWidth() + kListRowPadding);
+    }
   }
 
  protected:

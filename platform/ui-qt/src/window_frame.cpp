@@ -49,6 +49,21 @@ int WindowHost::barsHeight() const {
 }
 
 void WindowHost::applyModelFrame() {
+  // As a window manager keeps a window's title on the screen: a frame whose
+  // bars would stand above the visible area's top (a window zoomed to the
+  // whole visible area, whose frame is its content's) gives the bars their
+  // room from its content, its bottom staying. The model hears the new
+  // size as it hears a user's resize.
+  if (window_->isFramePlaced() && window_->isResizable() && isWindow()) {
+    const ui::Rect frame = window_->frame();
+    const ui::Rect visible = ui::Screen::main().visibleFrame();
+    const double overflow = frame.maxY() + barsHeight() - visible.maxY();
+    if (overflow > 0.5 && frame.size.height > overflow) {
+      window_->setFrame(ui::Rect{frame.origin, ui::Size{frame.size.width, frame.size.height - overflow}}, true);
+      applyModelFrame();  // once more, now within the screen
+      return;
+    }
+  }
   applyingFrame_ = true;
   const ui::Rect frame = window_->frame();
   const int width = static_cast<int>(frame.size.width);

@@ -83,6 +83,13 @@ void WindowHost::syncWindow() {
     hide();
   } else if (visible && (!isVisible() || isMinimized())) {
     showNormal();
+    // Brought back as the key window (Show All, a window of the Window
+    // menu): active on the screen too, so that the menu bar a person
+    // clicks acts on the window the model acts on.
+    if (window_->isKeyWindow()) {
+      raise();
+      activateWindow();
+    }
   }
   modelWindowVisible_ = visible;
 }

@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -232,7 +234,12 @@ class FitCheck {
       QFont font = widget.font();
       if (rows != nullptr && rows->item(static_cast<int>(i)) != nullptr)
         font = rows->item(static_cast<int>(i))->font();
-      fitsOneLine(item->title(), font, popUp.frame().width(), inset,
+      // A pull-down's items show in its list, which may be wider than its
+      // box.
+      const double listWidth = popUp.pullsDown() && combo != nullptr
+                                   ? combo->view()->minimumWidth() + inset.leadingInset + inset.trailingInset
+                                   : 0;
+      fitsOneLine(item->title(), font, std::max(popUp.frame().width(), listWidth), inset,
                   at + " item " + std::to_string(i));
     }
     if (!popUp.pullsDown()) fitsOneLine(popUp.title(), widget.font(), popUp.frame().width(),

@@ -89,15 +89,20 @@ class StandardCommands : public Responder {
   }
 
   // The screen's visible frame; again, the frame of before.
+  // Zoom fills the screen's visible area; again, while the window is still
+  // zoomed, the frame of before. Zoomed is as wide as the area, where the
+  // zoom put it: the window system may have shortened it to keep its bars
+  // under the area's top.
   void zoom(Window& window) {
     const Rect screen = Screen::main().visibleFrame();
     const auto before = zoomedFrom_.find(window.windowNumber());
-    if (before != zoomedFrom_.end() && window.frame() == screen) {
+    const Rect now = window.frame();
+    if (before != zoomedFrom_.end() && now.origin.x == screen.origin.x && now.size.width == screen.size.width) {
       window.setFrame(before->second, true);
       zoomedFrom_.erase(before);
       return;
     }
-    zoomedFrom_[window.windowNumber()] = window.frame();
+    zoomedFrom_[window.windowNumber()] = now;
     window.setFrame(screen, true);
   }
 

@@ -17,12 +17,14 @@ namespace {
 // The sheet's geometry (y-up, points): two lists side by side, the buttons
 // that move items between them, the display mode, Default Set and Done
 // along the bottom.
-constexpr double kSheetWidth = 540;
+constexpr double kSheetWidth = 570;
 constexpr double kSheetHeight = 320;
 constexpr double kListWidth = 190;
 constexpr double kListBottom = 70;
 constexpr double kButtonHeight = 32;
-constexpr double kMiddleButtonWidth = 110;
+// Wide enough for "Move Down" and "Default Set" inside a push button's
+// insets in the toolkit's font, with room between the lists.
+constexpr double kMiddleButtonWidth = 130;
 
 bool isSpaceItem(const std::string& identifier) {
   return identifier == kToolbarSpaceItemIdentifier || identifier == kToolbarFlexibleSpaceItemIdentifier;

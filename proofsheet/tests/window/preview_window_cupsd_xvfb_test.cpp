@@ -49,6 +49,7 @@
 #include "platform/ui/application_run.h"
 #include "platform/ui/document.h"
 #include "platform/ui/presenter.h"
+#include "platform/ui/screen.h"
 #include "platform/ui_qt/qt_platform.h"
 #include "platform/ui_qt/qt_presenter.h"
 #include "platform/ui_qt/screen_windows.h"
@@ -56,12 +57,16 @@
 #include "platform/ui_qt/window_host.h"
 #include "proofsheet/layout/ZEPPVPreviewSettings.h"
 #include "proofsheet/window/window_controller.h"
+#include "fit_check.h"
+#include "menu_clicks.h"
 #include "show_watch.h"
+#include "suitetest/fixture_files.h"
 #include "suitetest/hostile_pdf.h"
 #include "suitetest/pdf_builder.h"
 #include "suitetest/options_capture_fixture.h"
 #include "suitetest/scoped_environment.h"
 #include "suitetest/temp_root.h"
+#include "suitetest/url_opener_stand_in.h"
 #include "suitetest/xvfb_application.h"
 
 namespace proofsheet {
@@ -531,23 +536,6 @@ QString bundleText(const char* key) {
   return QString::fromStdString((*platform::Bundle::mainBundle())->localizedString(key));
 }
 
-// Clicks the menu bar's item titled `item` in the menu titled `menu`.
-void clickMenuItem(QMenuBar& bar, suitetest::XInput& input, const QString& menu, const QString& item) {
-  QMenu* shown = nullptr;
-  for (QAction* title : bar.actions())
-    if (title->text() == menu) shown = title->menu();
-  ASSERT_NE(shown, nullptr) << menu.toStdString();
-  input.click(bar.mapToGlobal(bar.actionGeometry(shown->menuAction()).center()));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shown->isVisible(); }, 5000));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
-  QAction* chosen = nullptr;
-  for (QAction* action : shown->actions())
-    if (action->text() == item) chosen = action;
-  ASSERT_NE(chosen, nullptr) << item.toStdString();
-  ASSERT_TRUE(chosen->isEnabled()) << item.toStdString();
-  input.click(shown->mapToGlobal(shown->actionGeometry(chosen).center()));
-}
-
 // View > Zoom… shows the zoom panel, whose Cancel is clicked; the
 // application menu's Configuration… shows the configuration panel on the
 // screen, and once the preview window is clicked again its View items act.
@@ -561,6 +549,7 @@ TEST_F(SpotColourPreviewOnScreen, ZoomAndConfigurationShowTheirWindowsAndTheView
   QMenuBar* bar = host_->menuBar();
   ASSERT_NE(bar, nullptr);
   suitetest::XInput input;
+  uiqttest::MenuClicks menus(*bar, input);
 
   // Zoom…: the panel shows; its Cancel ends it.
   std::vector<QString> zoomPanels;
@@ -572,8 +561,7 @@ TEST_F(SpotColourPreviewOnScreen, ZoomAndConfigurationShowTheirWindowsAndTheView
             input.click(button->mapToGlobal(button->rect().center()));
       },
       [](const QWidget& shown) { return shown.objectName() == "panel"; });
-  clickMenuItem(*bar, input, bundleText("MB_400"), bundleText("MB_406"));
-  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(menus.choose(bundleText("MB_400"), bundleText("MB_406")));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !zoomPanels.empty(); }, 10000)) << "no zoom panel";
   EXPECT_EQ(zoomPanels, std::vector<QString>{bundleText("ZM_TITLE")});
   ASSERT_TRUE(QTest::qWaitFor([&] { return ui::Application::shared().modalWindow() == nullptr; }, 10000));
@@ -584,8 +572,7 @@ TEST_F(SpotColourPreviewOnScreen, ZoomAndConfigurationShowTheirWindowsAndTheView
   input.click(page->mapToGlobal(page->rect().center()));
   ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), 10000));
   // The application's menu comes first.
-  clickMenuItem(*bar, input, bar->actions().front()->text(), bundleText("MB_102"));
-  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(menus.choose(bar->actions().front()->text(), bundleText("MB_102")));
   const auto configurationShown = [&] {
     for (QWidget* top : QApplication::topLevelWidgets())
       if (top->isVisible() && top->windowTitle() == bundleText("PR_TITLE")) return true;
@@ -604,6 +591,255 @@ TEST_F(SpotColourPreviewOnScreen, ZoomAndConfigurationShowTheirWindowsAndTheView
     ASSERT_NE(item, nullptr) << key;
     EXPECT_TRUE(QTest::qWaitFor([&] { return item->isEnabled(); }, 10000)) << key << " stays disabled";
   }
+}
+
+// Every item of the preview's menu bar clicked as a person clicks it, with
+// two jobs open: each menu opened by a click on its title and the item
+// clicked, every alert and modal window answered by a click on its button.
+// After each item the window's picture (the red patch of the page at the
+// zoom the item promises), the window or sheet that came up (its texts
+// fitting), or the application's state shows what the title says; Close
+// ends the second window and Quit, chosen from the first's menu bar,
+// ends the application. Every enabled item the opened menus showed must
+// be in the table.
+TEST_F(SpotColourPreviewOnScreen, EveryItemOfTheMenuBarDoesWhatItsTitleSays) {
+  // Help opens the manual's web page through xdg-open: here a stand-in
+  // that notes the address.
+  const suitetest::UrlOpenerStandIn urlOpener(root_.path());
+
+  ui::Application::shared().setPresenter(std::make_shared<platform::uiqt::QtPresenter>());
+  ui::ApplicationRun::shared().setDelegate(controller_.get());
+  bool quit = false;
+  ui::ApplicationRun::shared().setQuitHandler([&] { quit = true; });
+  platform::setOSVersion({11, 0, 0});
+  ASSERT_TRUE(ZEPPVBundle::loadNibNamed("MainMenu", controller_.get()));
+  takeIn("DestinationPrinterID=q611 PageSize=A4 copies=1");
+  ASSERT_FALSE(HasFatalFailure());
+  const std::unique_ptr<platform::uiqt::WindowHost> first = std::move(host_);
+  takeIn("DestinationPrinterID=q611 PageSize=A4 copies=1");
+  platform::resetOSVersion();
+  ASSERT_FALSE(HasFatalFailure());
+  ZEPPVWindowController& preview = window();
+  ui::Window& shownWindow = *takenIn_->previewWindow_;
+  suitetest::XInput input;
+  uiqttest::MenuClicks menus(*host_->menuBar(), input);
+
+  const QString name = bundleText("MB_100");
+  const auto checked = [&](const QString& menu, const QString& item) {
+    QAction* action = menus.look(menu, item);
+    return action != nullptr && action->isChecked();
+  };
+  // The red patch (150 points square) of the page as the window shows it.
+  const auto redPatch = [&] {
+    EXPECT_TRUE(settle());
+    EXPECT_TRUE(platform::BackgroundDrawing::waitUntilDelivered(std::chrono::seconds(60)));
+    EXPECT_TRUE(settle());
+    const QImage image = host_->grab().toImage();
+    const QRect area = shownPaper();
+    QRect red;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (countColours(image, QRect(x, y, 1, 1)).red == 1) red |= QRect(x, y, 1, 1);
+    return red;
+  };
+  const double initialZoom = preview.baseView->zoomRatio();
+  const auto patchAtTheZoom = [&] {
+    const double ratio = preview.baseView->zoomRatio();
+    EXPECT_NEAR(redPatch().width(), 150 * ratio / 100, 3) << "at " << ratio << " %";
+  };
+  const auto windowTitled = [](const QString& title) -> QWidget* {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == title) return top;
+    return nullptr;
+  };
+  const auto shownSheetFits = [&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() != nullptr; }, 10000)) << "no sheet";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host_->sheetDialog(), 10000));
+    host_->syncNow();
+    ui::Window* sheet = shownWindow.attachedSheet();
+    ASSERT_NE(sheet, nullptr);
+    uiqttest::FitCheck fits([&](const ui::View& view) { return host_->sheetRenderer()->widgetFor(view); });
+    fits.checkTree(*sheet->contentView(), sheet->title());
+  };
+  const auto endSheetBy = [&](const QString& title) {
+    QAbstractButton* button = nullptr;
+    for (auto* candidate : host_->sheetDialog()->findChildren<QAbstractButton*>())
+      if (candidate->text() == title && candidate->isVisible()) button = candidate;
+    ASSERT_NE(button, nullptr) << title.toStdString();
+    input.click(button->mapToGlobal(button->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host_->sheetDialog() == nullptr; }, 10000));
+  };
+
+  struct Item {
+    QString menu, item;
+    std::function<void()> check;
+    QString answer = {};       // the button clicked on the alert or modal window that comes up
+    QString modalWindow = {};  // the title of the modal window that comes up
+  };
+  const QString ok = bundleText("AL_BTN_OK"), cancel = bundleText("AL_BTN_CANCEL");
+  const std::vector<Item> items = {
+      {"View", "Zoom In",
+       [&] {
+         EXPECT_GT(preview.baseView->zoomRatio(), initialZoom);
+         patchAtTheZoom();
+       }},
+      {"View", "Zoom Out",
+       [&] {
+         EXPECT_NEAR(preview.baseView->zoomRatio(), initialZoom, 0.01);
+         patchAtTheZoom();
+       }},
+      {"View", "Zoom…", [&] { EXPECT_NEAR(preview.baseView->zoomRatio(), initialZoom, 0.01); },
+       bundleText("ZM_BTN_CANCEL"), bundleText("ZM_TITLE")},
+      {"View", "Show Rulers",
+       [&] {
+         const bool shown = checked("View", "Show Rulers");
+         QWidget* ruler = widget(preview.scrollView->verticalRulerView());
+         EXPECT_EQ(ruler != nullptr && ruler->isVisible(), shown);
+       }},
+      {"View", "Show Rulers",
+       [&] {
+         const bool shown = checked("View", "Show Rulers");
+         QWidget* ruler = widget(preview.scrollView->verticalRulerView());
+         EXPECT_EQ(ruler != nullptr && ruler->isVisible(), shown);
+       }},
+      {"View", "High-Resolution Preview",
+       [&] {
+         EXPECT_TRUE(checked("View", "High-Resolution Preview"));
+         patchAtTheZoom();
+       }},
+      {"View", "High-Resolution Preview",
+       [&] {
+         EXPECT_FALSE(checked("View", "High-Resolution Preview"));
+         patchAtTheZoom();
+       }},
+      {"View", "Hide Toolbar",
+       [&] {
+         EXPECT_TRUE(QTest::qWaitFor([&] { return !host_->toolBar()->isVisible(); }, 5000));
+         EXPECT_NE(menus.look("View", "Show Toolbar"), nullptr);
+       }},
+      {"View", "Show Toolbar", [&] { EXPECT_TRUE(QTest::qWaitFor([&] { return host_->toolBar()->isVisible(); }, 5000)); }},
+      {"View", "Customize Toolbar…",
+       [&] {
+         shownSheetFits();
+         endSheetBy("Done");
+       }},
+      // The confirmation answered Cancel: nothing is printed, the window stays.
+      {"File", "Print…",
+       [&] {
+         EXPECT_TRUE(host_->isVisible());
+         EXPECT_EQ(jobsOf("q611"), 0);
+       },
+       cancel},
+      {name, "About " + name, [] {}, ok},
+      {name, bundleText("MB_102"),
+       [&] {
+         ASSERT_TRUE(QTest::qWaitFor([&] { return windowTitled(bundleText("PR_TITLE")) != nullptr; }, 10000));
+         // Closed as by its close box.
+         windowTitled(bundleText("PR_TITLE"))->close();
+         EXPECT_TRUE(QTest::qWaitFor([&] { return windowTitled(bundleText("PR_TITLE")) == nullptr; }, 10000));
+       }},
+      {"Window", "Zoom",
+       [&] {
+         const ui::Rect screen = ui::Screen::main().visibleFrame();
+         EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(host_->width() - screen.size.width) <= 1; }, 5000))
+             << host_->width();
+         EXPECT_GE(host_->menuBar()->mapToGlobal(QPoint(0, 0)).y(), 0) << "the menu bar stays on the screen";
+       }},
+      {"Window", "Zoom",
+       [&] {
+         const ui::Rect screen = ui::Screen::main().visibleFrame();
+         EXPECT_TRUE(QTest::qWaitFor([&] { return host_->width() < screen.size.width - 1; }, 5000)) << host_->width();
+       }},
+      {"Window", "Bring All to Front", [&] { EXPECT_TRUE(QTest::qWaitForWindowActive(host_.get(), 5000)); }},
+      {name, "Hide " + name, [&] { EXPECT_TRUE(QTest::qWaitFor([&] { return shownWindow.isMiniaturized(); }, 5000)); }},
+      // Both windows come back; the last one brought back is the key
+      // window and the active one on the screen.
+      {name, "Show All",
+       [&] {
+         EXPECT_TRUE(QTest::qWaitFor(
+             [&] {
+               return !shownWindow.isMiniaturized() && !first->window().isMiniaturized() && host_->isVisible() &&
+                      !host_->isMinimized() && first->isVisible() && !first->isMinimized();
+             },
+             5000));
+         ui::Window* key = ui::Application::shared().keyWindow();
+         ASSERT_NE(key, nullptr);
+         QWidget* active = key == &shownWindow ? static_cast<QWidget*>(host_.get()) : first.get();
+         EXPECT_TRUE(QTest::qWaitForWindowActive(active, 5000)) << "the key window is the active one";
+       }},
+      {"Window", "Minimize",
+       [&] {
+         EXPECT_TRUE(QTest::qWaitFor([&] { return shownWindow.isMiniaturized(); }, 5000));
+         EXPECT_FALSE(first->window().isMiniaturized()) << "the other window stays";
+         // Brought back as from the window list, which the X server here
+         // has not.
+         shownWindow.deminiaturize();
+       }},
+      {"Help", name + " Help",
+       [&] {
+         ASSERT_TRUE(QTest::qWaitFor([&] { return urlOpener.opened(); }, 10000));
+         EXPECT_EQ(urlOpener.address().rfind("https://", 0), 0u);
+       }},
+      // Close, its question answered OK, ends this window; the first stays,
+      // and the application runs.
+      {"File", "Close",
+       [&] {
+         EXPECT_TRUE(QTest::qWaitFor([&] { return !host_->isVisible(); }, 10000));
+         EXPECT_TRUE(first->isVisible());
+         EXPECT_FALSE(quit);
+       },
+       ok},
+  };
+
+  std::set<uiqttest::MenuClicks::ItemName> listed;
+  for (const Item& item : items) {
+    SCOPED_TRACE((item.menu + " > " + item.item).toStdString());
+    listed.insert({item.menu.toStdString(), item.item.toStdString()});
+    // The walked window in front and active, as a click on it leaves it.
+    if (!host_->isActiveWindow()) {
+      host_->raise();
+      host_->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), 10000));
+    }
+    std::vector<QString> answered;
+    uiqttest::ShowWatch<QMessageBox> alerts([&](QMessageBox& box) {
+      answered.push_back(box.text());
+      for (QAbstractButton* button : box.buttons())
+        if (button->text() == item.answer) input.click(button->mapToGlobal(button->rect().center()));
+    });
+    uiqttest::ShowWatch<QWidget> modal(
+        [&](QWidget& window) {
+          answered.push_back(window.windowTitle());
+          for (auto* button : window.findChildren<QPushButton*>())
+            if (button->text() == item.answer && button->isVisible())
+              input.click(button->mapToGlobal(button->rect().center()));
+        },
+        [&](const QWidget& window) { return !item.modalWindow.isEmpty() && window.windowTitle() == item.modalWindow; });
+    ASSERT_TRUE(menus.choose(item.menu, item.item));
+    if (!item.answer.isEmpty()) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !answered.empty(); }, 10000)) << "nothing to answer came up";
+      EXPECT_TRUE(QTest::qWaitFor([] { return ui::Application::shared().modalWindow() == nullptr; }, 10000));
+    }
+    item.check();
+    if (HasFatalFailure()) return;
+  }
+  // Quit, walked last, from the first window's menu bar, ends the
+  // application.
+  listed.insert({name.toStdString(), ("Quit " + name).toStdString()});
+  for (const auto& [menu, item] : menus.offered())
+    EXPECT_TRUE(listed.contains({menu, item})) << menu << " > " << item << " is not walked";
+
+  first->raise();
+  first->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(first.get(), 10000));
+  uiqttest::MenuClicks firstMenus(*first->menuBar(), input);
+  // A question about the open job is answered OK.
+  uiqttest::ShowWatch<QMessageBox> answerOK([&](QMessageBox& box) {
+    for (QAbstractButton* button : box.buttons())
+      if (button->text() == ok) input.click(button->mapToGlobal(button->rect().center()));
+  });
+  ASSERT_TRUE(firstMenus.choose(name, "Quit " + name));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return quit; }, 10000)) << "the application stays";
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ class ZEPFLAPPController : public platform::ui::Responder, public platform::ui::
   bool applicationShouldTerminateAfterLastWindowClosed() override;
   // The application menu's and Window menu's commands
   // (application_actions.cpp): Show All while Hide has iconified windows,
-  // Close, Minimize and Zoom while a window is in front, Preferences while
+  // Close and Minimize while a window is in front, Preferences while
   // the layout document is open.
   bool validateUserInterfaceItem(const platform::ui::UserInterfaceItem& item) override;
   void showAboutPanel();
@@ -137,9 +137,8 @@ class ZEPFLAPPController : public platform::ui::Responder, public platform::ui::
   // Lets an event queued on the main loop reach the controller only while
   // it lives.
   std::shared_ptr<ZEPFLAPPController*> alive_;
-  // The windows Hide iconified (their numbers), and the frames Zoom left.
+  // The windows Hide iconified (their numbers).
   std::vector<long> hiddenWindows_;
-  std::map<long, platform::ui::Rect> zoomedFrom_;
   std::shared_ptr<platform::ui::Window> aboutPanel_;
 };
 
