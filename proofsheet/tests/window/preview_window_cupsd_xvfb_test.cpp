@@ -410,6 +410,7 @@ TEST_F(SpotColourPreviewOnScreen, TheMenuOpensWhileAHeavyTurnedJobIsTakenIn) {
   };
   const Case cases[] = {
       {"490,000 objects", suitetest::hostile::manyObjects(490'000), 1},
+      {"9,999 pages", suitetest::hostile::manyPages(9'999, 9'999), 9'999},
       {"a page that draws for ever", suitetest::hostile::finelyTiledPage(0.01), 1},
   };
   std::vector<std::unique_ptr<platform::uiqt::WindowHost>> shown;
@@ -445,6 +446,12 @@ TEST_F(SpotColourPreviewOnScreen, TheMenuOpensWhileAHeavyTurnedJobIsTakenIn) {
     shown.push_back(std::make_unique<platform::uiqt::WindowHost>(takenIn_->previewWindow_));
     shown.back()->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shown.back().get(), 10000));
+    // Its pages' contents arrive one by one and the layout is made again.
+    int later = 0;
+    while (platform::BackgroundDrawing::pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+      EXPECT_TRUE(menuOpensAndClosesWithinASecond(*bar, input)) << "click " << later + 1 << " after";
+      ++later;
+    }
   }
   EXPECT_TRUE(platform::BackgroundDrawing::waitUntilDelivered(
       platform::GraphicsLimits{}.drawingBudget + std::chrono::minutes(1)));
