@@ -387,8 +387,12 @@ bool menuOpensAndClosesWithinASecond(QMenuBar& bar, suitetest::XInput& input) {
 // and its cross-reference table parsed), the file's bytes again for the
 // orientation request, and the copy turned for the orientation (the whole
 // document opened, rewritten and the rewrite opened). With 490,000 objects
-// these took seconds. While each job is taken in, the open preview
-// window's menu opens and closes within a second at every click and key;
+// these took seconds. With 9,999 pages one layout took a second (each page
+// counted the content of all pages after it), each page's detected content
+// made the layout again, and each page's drawing opened the whole file
+// anew. While each job is taken in, and while its pages' contents arrive,
+// the open preview window's menu opens and closes within a second at
+// every click and key;
 // the job then shows with its bytes and its first page's size, and its
 // turned page that draws for ever shows that it ran past the drawing
 // budget.
