@@ -13,6 +13,7 @@
 #include "handover.h"
 #include "platform/core/preferences.h"
 #include "platform/core/system.h"
+#include "platform/graphics/background_drawing.h"
 #include "platform/ui/application.h"
 #include "proofsheet/proof_job_options.h"
 
@@ -214,9 +215,19 @@ void ZEPPVDocument::addPDF(const fs::path& pdf, std::shared_ptr<const platform::
 }
 
 void ZEPPVDocument::contentDetected() {
-  if (controller == nullptr) return;
-  controller->update();
-  controller->reload();
+  if (controller == nullptr || layoutPending_) return;
+  // The pages' contents arrive one by one: those delivered in one turn of
+  // the main loop are laid out together on a later turn, since each layout
+  // places every page of the job.
+  layoutPending_ = true;
+  platform::BackgroundDrawing::postFollowUp([weak = weak_from_this()] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->layoutPending_ = false;
+    if (self->controller == nullptr) return;
+    self->controller->update();
+    self->controller->reload();
+  });
 }
 
 void ZEPPVDocument::scanSpoolPDF(const fs::path& pdf) {

@@ -101,7 +101,9 @@ class ZEPPVDocument : public platform::ui::Document,
   void addPDF(const std::filesystem::path& pdf,
               std::shared_ptr<const platform::PdfDocument> opened = nullptr,
               std::optional<ZEPPVData::TurnedCopy> turned = std::nullopt);
-  // A page's content detected in the background: the layout is made again.
+  // A page's content detected in the background: the layout is made again
+  // on a later turn of the main loop, once for all the pages detected until
+  // then.
   void contentDetected();
   // The scan thread's work (scanSpoolPDF:) and its end on the main loop.
   void scanSpoolPDF(const std::filesystem::path& pdf);
@@ -178,6 +180,8 @@ class ZEPPVDocument : public platform::ui::Document,
   std::int64_t orientationRequested_ = 0;
   int iccProfileMode_ = 0;
   std::atomic<bool> spoolDeleted_{false};
+  // A layout for the pages' detected contents is posted and not made yet.
+  bool layoutPending_ = false;
   std::function<void(ZEPPVDocument&)> takenIn_;
   std::function<void(const std::shared_ptr<platform::ui::Window>&)> showWindow_;
 };

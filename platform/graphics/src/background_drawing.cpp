@@ -51,9 +51,27 @@ void BackgroundDrawing::setRunner(std::function<void(Work)> runner) {
 std::shared_ptr<const PdfDocument> BackgroundDrawing::documentForDrawing(
     std::shared_ptr<const PdfDocument> shared, bool inBackground) {
   if (!inBackground || !shared) return shared;
+  // The thread's last document, kept while the shared one it was opened
+  // for lives (a new shared one at the same address is another document).
+  struct Opened {
+    std::weak_ptr<const PdfDocument> over;
+    std::shared_ptr<const PdfDocument> own;
+  };
+  thread_local Opened last;
+  if (last.own && !last.over.expired() && last.over.lock() == shared) return last.own;
+  last = {};
   auto own = PdfDocument::open(shared->bytes(), shared->limits());
   if (!own) return nullptr;
-  return std::make_shared<const PdfDocument>(std::move(own).value());
+  last = {shared, std::make_shared<const PdfDocument>(std::move(own).value())};
+  return last.own;
+}
+
+void BackgroundDrawing::postFollowUp(Work work) {
+  ++drawingsPending;
+  MainLoop::main().post([work = std::move(work)] {
+    --drawingsPending;
+    if (work) work();
+  });
 }
 
 int BackgroundDrawing::pending() { return drawingsPending.load(); }

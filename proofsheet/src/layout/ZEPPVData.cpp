@@ -1,6 +1,7 @@
 #include "proofsheet/layout/ZEPPVData.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "job_values.h"
@@ -139,7 +140,7 @@ void ZEPPVData::updateFromCupsOption(ZEPPVCupsOption* options) {
   settings_ = std::move(snapshot);
   currentPaperSpec_ = options ? options->currentPaperSpec() : PaperSpec{};
   if (options) options_ = options;
-  if (options && countPageObjects(records_) == 1) options->setOnlyDataObject(true);
+  if (options && holdsOnePageObject(records_)) options->setOnlyDataObject(true);
   if (changed) updatePaperObjectsFromCupsOption(options);
 }
 
@@ -151,14 +152,14 @@ void ZEPPVData::updatePaperObjectsFromCupsOption(ZEPPVCupsOption* options) {
   paperObjects_.clear();
   cutlineObjects_.clear();
   currentPos_ = 0;
-  std::vector<ZEPPVPageData*> notPlaced = records_;
-  for (ZEPPVPageData* record : records_) {
+  for (std::size_t placed = 0; placed < records_.size(); ++placed) {
+    ZEPPVPageData* record = records_[placed];
     auto paper = createVirtualPaperFromCupsOption(options);
     if (paper) {
       paper->setObject(&records_);
       setPageData(*record, *paper);
     }
-    notPlaced.erase(notPlaced.begin());
+    const std::span<ZEPPVPageData* const> notPlaced(records_.begin() + placed + 1, records_.end());
     const bool hasContent = paper && !isEmpty(paper->contentRect());
     if (paper) paperObjects_.push_back(std::move(paper));
     if (hasContent && options) pageObjectsToEmptyRect(notPlaced, *options);
@@ -166,27 +167,35 @@ void ZEPPVData::updatePaperObjectsFromCupsOption(ZEPPVCupsOption* options) {
   if (options) options->setLastDataObject(false);
 }
 
-std::int64_t ZEPPVData::countPageObjects(const std::vector<ZEPPVPageData*>& records) const {
-  std::int64_t withContent = 0;
-  for (ZEPPVPageData* record : records) {
-    ZEPPVVirtualPaper scratch;
-    scratch.setPageData2(record);
-    if (!isEmpty(scratch.contentRect())) ++withContent;
-  }
-  return withContent;
+namespace {
+
+bool holdsContent(ZEPPVPageData* record) {
+  ZEPPVVirtualPaper scratch;
+  scratch.setPageData2(record);
+  return !isEmpty(scratch.contentRect());
 }
 
-void ZEPPVData::pageObjectsToEmptyRect(const std::vector<ZEPPVPageData*>& records,
+}  // namespace
+
+// Stops at the second page with content: a layout asks this of the pages
+// after each one it places, and counting them all each time would make a
+// layout of many pages take the square of their number.
+bool ZEPPVData::holdsOnePageObject(std::span<ZEPPVPageData* const> records) const {
+  int withContent = 0;
+  for (ZEPPVPageData* record : records)
+    if (holdsContent(record) && ++withContent == 2) return false;
+  return withContent == 1;
+}
+
+void ZEPPVData::pageObjectsToEmptyRect(std::span<ZEPPVPageData* const> records,
                                        ZEPPVCupsOption& options) const {
   for (ZEPPVPageData* record : records) {
-    ZEPPVVirtualPaper scratch;
-    scratch.setPageData2(record);
-    if (isEmpty(scratch.contentRect())) {
+    if (!holdsContent(record)) {
       options.setCutEmptyRect(true);
       continue;
     }
     options.setCutEmptyRect(false);
-    if (countPageObjects(records) == 1) options.setLastDataObject(true);
+    if (holdsOnePageObject(records)) options.setLastDataObject(true);
     break;
   }
 }

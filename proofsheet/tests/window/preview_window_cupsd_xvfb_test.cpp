@@ -392,8 +392,12 @@ bool menuOpensAndClosesWithinASecond(QMenuBar& bar, suitetest::XInput& input) {
 // and its cross-reference table parsed), the file's bytes again for the
 // orientation request, and the copy turned for the orientation (the whole
 // document opened, rewritten and the rewrite opened). With 490,000 objects
-// these took seconds. While each job is taken in, the open preview
-// window's menu opens and closes within a second at every click and key;
+// these took seconds. With 9,999 pages one layout took a second (each page
+// counted the content of all pages after it), each page's detected content
+// made the layout again, and each page's drawing opened the whole file
+// anew. While each job is taken in, and while its pages' contents arrive,
+// the open preview window's menu opens and closes within a second at
+// every click and key;
 // the job then shows with its bytes and its first page's size, and its
 // turned page that draws for ever shows that it ran past the drawing
 // budget.
@@ -415,6 +419,7 @@ TEST_F(SpotColourPreviewOnScreen, TheMenuOpensWhileAHeavyTurnedJobIsTakenIn) {
   };
   const Case cases[] = {
       {"490,000 objects", suitetest::hostile::manyObjects(490'000), 1},
+      {"9,999 pages", suitetest::hostile::manyPages(9'999, 9'999), 9'999},
       {"a page that draws for ever", suitetest::hostile::finelyTiledPage(0.01), 1},
   };
   std::vector<std::unique_ptr<platform::uiqt::WindowHost>> shown;
@@ -450,6 +455,12 @@ TEST_F(SpotColourPreviewOnScreen, TheMenuOpensWhileAHeavyTurnedJobIsTakenIn) {
     shown.push_back(std::make_unique<platform::uiqt::WindowHost>(takenIn_->previewWindow_));
     shown.back()->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shown.back().get(), 10000));
+    // Its pages' contents arrive one by one and the layout is made again.
+    int later = 0;
+    while (platform::BackgroundDrawing::pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+      EXPECT_TRUE(menuOpensAndClosesWithinASecond(*bar, input)) << "click " << later + 1 << " after";
+      ++later;
+    }
   }
   EXPECT_TRUE(platform::BackgroundDrawing::waitUntilDelivered(
       platform::GraphicsLimits{}.drawingBudget + std::chrono::minutes(1)));

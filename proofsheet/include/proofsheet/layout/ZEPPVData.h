@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/graphics/background_drawing.h"
@@ -119,8 +120,9 @@ class ZEPPVData {
 
  private:
   void updatePaperObjectsFromCupsOption(ZEPPVCupsOption* options);
-  std::int64_t countPageObjects(const std::vector<ZEPPVPageData*>& records) const;
-  void pageObjectsToEmptyRect(const std::vector<ZEPPVPageData*>& records,
+  // Whether exactly one of the records has content.
+  bool holdsOnePageObject(std::span<ZEPPVPageData* const> records) const;
+  void pageObjectsToEmptyRect(std::span<ZEPPVPageData* const> records,
                               ZEPPVCupsOption& options) const;
   std::unique_ptr<ZEPPVVirtualPaper> createVirtualPaperFromCupsOption(ZEPPVCupsOption* options) const;
   void setPageData(ZEPPVPageData& record, ZEPPVVirtualPaper& paper);

@@ -74,11 +74,21 @@ class BackgroundDrawing {
   // The document a drawing reads: in the background one of the worker's own
   // over the same bytes and limits (Poppler's objects belong to one
   // thread), else the shared one itself. None when there is none or it
-  // cannot be opened again.
+  // cannot be opened again. Each worker keeps the last document it opened
+  // and hands it out again for the same shared document: opening a file of
+  // thousands of pages for each of its pages would cost more than drawing
+  // them.
   static std::shared_ptr<const PdfDocument> documentForDrawing(
       std::shared_ptr<const PdfDocument> shared, bool inBackground);
 
-  // Drawings started and neither delivered nor dropped yet.
+  // Main thread: runs `work` on a later turn of the main loop, counted among
+  // the pending drawings until it has run, so that waitUntilDelivered also
+  // waits for what deliveries left to do together (one layout for all the
+  // pictures delivered in one turn).
+  static void postFollowUp(Work work);
+
+  // Drawings started and neither delivered nor dropped yet (follow-ups
+  // included).
   static int pending();
   // On the main loop's thread: runs the loop until every drawing started so
   // far has been delivered or dropped; false when the time passed first.
