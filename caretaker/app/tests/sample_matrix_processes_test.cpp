@@ -167,7 +167,7 @@ struct Row {
   Battery battery;
   Acts nozzleCheck;                  // the acts after the Test Print panel's button
   const char* nozzleCheckAtPrinter;  // its line in the printer's log
-  const char* stopAfter;             // the printer is stopped mid-cleaning after this log line
+  const char* stopAfter;             // the printer stops itself mid-cleaning at this log line
   const char* lacks;                 // in words, what the model's list does not offer
 };
 
@@ -487,14 +487,13 @@ void SampleMatrix::checkStoppedPrinter(const SampleModel& model, const Row& row,
   const std::string waitForSheet =
       direct ? std::string("wait zep_messageField ") + kDirectPathBound + " " + kNotResponding
              : std::string("wait zep_button ") + kCommandPathBound + " OK";
-  auto run = std::async(std::launch::async, [&] {
-    return caretaker(queue, home, {"click ZEPUtilityCleaning", "click zep_okButton", waitForSheet});
-  });
-  const auto started = printer.waitFor(row.stopAfter, 60s);
-  bool stopped = started.ok() && ::kill(printer.pid(), SIGSTOP) == 0;
-  const suitetest::ProcessResult shown = run.get();
-  ASSERT_TRUE(started.ok()) << started.message() << chain_->diagnostics();
-  ASSERT_TRUE(stopped);
+  // The printer stops itself once it has logged the row's event (and sent
+  // what it had queued by then): a test that stopped it on seeing the
+  // event raced it, and a busy machine's printer could have run the short
+  // cleaning and ended its job by then.
+  ASSERT_TRUE(printer.ctl(std::string("STOPAT ") + row.stopAfter).ok());
+  const suitetest::ProcessResult shown =
+      caretaker(queue, home, {"click ZEPUtilityCleaning", "click zep_okButton", waitForSheet});
   EXPECT_EQ(shown.exitStatus, 0) << shown.err << chain_->diagnostics();
   EXPECT_NE(shown.out.find(direct ? kNotResponding : kGivenUp), std::string::npos) << shown.out;
 
@@ -516,6 +515,10 @@ void SampleMatrix::checkStoppedPrinter(const SampleModel& model, const Row& row,
   // begun never finishes. A framed-text printer has no job to cancel: a
   // line it had read before it stopped runs its course.
   ASSERT_EQ(::kill(printer.pid(), SIGCONT), 0);
+  const auto stoppedAt = printer.waitFor("ev=stopped", 60s);
+  ASSERT_TRUE(stoppedAt.ok()) << stoppedAt.message() << chain_->diagnostics();
+  const auto started = printer.waitFor(row.stopAfter, 60s);
+  ASSERT_TRUE(started.ok()) << started.message() << chain_->diagnostics();
   const std::string link = std::to_string(suitetest::SimPrinter::eventLink(*started));
   const auto dropped = printer.waitFor("link=" + link + " ev=link-", 60s);
   EXPECT_TRUE(dropped.ok()) << dropped.message() << chain_->diagnostics();
