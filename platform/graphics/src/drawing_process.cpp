@@ -90,6 +90,13 @@ int movedHigh(int fd) {
 // drawing budget.
 constexpr std::chrono::milliseconds kOpeningTime{30'000};
 
+// The budget is processor time, which the kernel holds the process to
+// (SIGXCPU): a page costs the same however busy the machine is, where a
+// wall-clock budget failed ordinary pages whenever other work shared the
+// processors. Wall-clock time bounds only a process that gets no processor
+// at all (stopped, or starved), at this many times the budget.
+constexpr int kWallClockBudgets = 3;
+
 std::string seconds(std::chrono::milliseconds budget) {
   const auto count = budget.count();
   std::string text = std::to_string(count / 1000);
@@ -192,7 +199,7 @@ Status DrawingProcess::start() {
   // The process first says whether the document opened: what this process
   // did already within the same limits, given its own time so that a
   // loaded machine does not count it against a page's budget.
-  const auto deadline = Clock::now() + limits_.drawingBudget + kOpeningTime;
+  const auto deadline = Clock::now() + kWallClockBudgets * limits_.drawingBudget + kOpeningTime;
   DrawingReplyHeader hello;
   Wait waited = readFully(socket_, &hello, sizeof hello, deadline, nullptr);
   std::string message(waited == Wait::Ready ? std::min<std::uint64_t>(hello.length, 4096) : 0, '\0');
@@ -202,7 +209,7 @@ Status DrawingProcess::start() {
     end();
     if (waited == Wait::TimedOut)
       return Status::failure("opening the PDF for drawing took longer than " +
-                             seconds(limits_.drawingBudget + kOpeningTime));
+                             seconds(kWallClockBudgets * limits_.drawingBudget + kOpeningTime));
     return Status::failure("the drawing program ended while opening the PDF");
   }
   if (hello.ok == 0) {
@@ -227,7 +234,7 @@ Result<Bitmap> DrawingProcess::draw(int pageIndex, const RenderRequest& request)
       return Status::failure(page + " could not be drawn: its drawing process is gone");
     }
   }
-  const auto deadline = Clock::now() + limits_.drawingBudget;
+  const auto deadline = Clock::now() + kWallClockBudgets * limits_.drawingBudget;
   DrawingReplyHeader header;
   Wait waited = readFully(socket_, &header, sizeof header, deadline, request.cancelled);
   std::optional<Bitmap> bitmap;

@@ -48,8 +48,10 @@ struct GraphicsLimits {
   // gigapixel image drawn a thousand times, a tiling pattern of a
   // hundredth of a point): pages are drawn in a child process that is
   // ended when the budget has passed, so the time is bounded whatever
-  // Poppler does, and the memory too for inputs no limit foresaw. Ten
-  // seconds is ample for any real page at screen resolution; a zero
+  // Poppler does, and the memory too for inputs no limit foresaw. The
+  // budget is processor time (wall-clock time only bounds a process that
+  // gets none, at three times the budget). Ten seconds is ample for any
+  // real page at screen resolution; a zero
   // budget draws in the calling process without a bound (the drawing
   // process itself does, and tests that compare the two). A build with
   // AddressSanitizer draws several times slower, and its tests run beside
