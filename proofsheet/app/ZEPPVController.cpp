@@ -61,7 +61,8 @@ OpenedJobPdf openJobPdf(const std::string& path, const std::string& options) {
     return opened;
   }
   opened.document = std::make_shared<const platform::PdfDocument>(std::move(document).value());
-  const platform::Value* requested = parseCupsOptions(options).find("orientation-requested");
+  const platform::Dictionary parsed = parseCupsOptions(options);
+  const platform::Value* requested = parsed.find("orientation-requested");
   if (requested != nullptr && requested->isString()) {
     if (const auto orientation = ZEPPVCupsOption::orientationOfRequest(requested->stringValue()))
       opened.turned = ZEPPVData::TurnedCopy{*orientation,
