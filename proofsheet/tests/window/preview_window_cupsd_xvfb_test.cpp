@@ -40,6 +40,7 @@
 #include "cups_option_job_settings.h"
 #include "failure_red.h"
 #include "handover.h"
+#include "platform/core/address_sanitizer.h"
 #include "platform/core/bundle.h"
 #include "platform/core/notification_center.h"
 #include "platform/core/system.h"
@@ -373,11 +374,14 @@ TEST_F(SpotColourPreviewOnScreen, TheMenuOpensWhileAPageThatDrawsForEverIsDrawn)
 // answers whether the menu opened within a second of the click and closed
 // within a second of the key. (Measured from the input: a main loop held
 // for longer still answers once it turns again.)
+// A second of the main loop's work is several under AddressSanitizer,
+// whose build checks every memory access: there the answer may take four.
 bool menuOpensAndClosesWithinASecond(QMenuBar& bar, suitetest::XInput& input) {
-  const auto answered = [](auto condition) {
+  const auto limit = std::chrono::seconds(platform::kUnderAddressSanitizer ? 4 : 1);
+  const auto answered = [limit](auto condition) {
     const auto sent = std::chrono::steady_clock::now();
     const bool met = QTest::qWaitFor(condition, 120000);
-    return met && std::chrono::steady_clock::now() - sent <= std::chrono::seconds(1);
+    return met && std::chrono::steady_clock::now() - sent <= limit;
   };
   input.click(bar.mapToGlobal(bar.actionGeometry(bar.actions().front()).center()));
   const bool opened = answered([] { return QApplication::activePopupWidget() != nullptr; });
