@@ -140,6 +140,15 @@ class CaretakerLaunches : public ::testing::Test {
     ppdRoot_ = new suitetest::TempRoot("caretaker-launch-ppd");
     ASSERT_NO_FATAL_FAILURE(caretakertest::startSchedulerWithQueues(
         *chain_, CARETAKER_SIM_SCENARIO_611, ppdRoot_->path()));
+    // Each command job's filter stores the printer's CD-R answer (none) in
+    // the queue's PPD, whenever a launch's status job ends: stored from the
+    // start, every launch reads the same, however the jobs interleave.
+    const auto ppd = ppdRoot_->path() / "queuemode611.ppd";
+    suitetest::writeTextFile(
+        ppd, suitetest::applyPPDVariant(
+                 suitetest::readTextFile(chain_->cupsd().storedPpdPath(kQueue611)),
+                 {{{"KLVQDEVCDRInfo", std::nullopt}}, "*KLVQDEVCDRInfo: 0\n"}));
+    ASSERT_NO_FATAL_FAILURE(chain_->addPrinterQueue(kQueue611, ppd));
   }
   static void TearDownTestSuite() {
     delete chain_;
@@ -214,12 +223,12 @@ std::vector<LaunchForm> launchForms(const suitetest::SimPrinterQueue& chain) {
       {{}, {"show printer list"}},
       {{"--queue", "no-such-queue"}, {"show printer list"}},
       {{"--queue", kQueue611},
-       {"make main window queuemode611 at (first) debug 0 cdr 1", "show main window queuemode611"}},
+       {"make main window queuemode611 at (first) debug 0 cdr 0", "show main window queuemode611"}},
       {{"--queue", kQueue611, "--request", "APWR"},
-       {"make main window queuemode611 at PowerSetting debug 0 cdr 1",
+       {"make main window queuemode611 at PowerSetting debug 0 cdr 0",
         "show main window queuemode611", "start auto power queuemode611"}},
       {{"--queue", kQueue611, "--request", "MDUP", "--prdt-record"},
-       {"make main window queuemode611 at MediaSetting debug 0 cdr 1",
+       {"make main window queuemode611 at MediaSetting debug 0 cdr 0",
         "show main window queuemode611", "start media update queuemode611 (new window)"}},
       {{"--paper-allocation", kRaw352, "--cdr", "2"},
        {"make main window raw352 at PaperAllocation debug 0 cdr 2", "show main window raw352"}},
@@ -299,7 +308,7 @@ TEST_F(CaretakerLaunches, ALaterLaunchIsHandedToTheRunningOne) {
   const auto again = run({"--queue", kQueue611, "--request", "SLMD"});
   EXPECT_EQ(again.exitStatus, 0) << again.err;
   ASSERT_TRUE(owner->waitForLine("change function queuemode611 to SilentMode")) << owner->err();
-  EXPECT_EQ(owner->out(), (Lines{"make main window queuemode611 at (first) debug 0 cdr 1",
+  EXPECT_EQ(owner->out(), (Lines{"make main window queuemode611 at (first) debug 0 cdr 0",
                                  "show main window queuemode611",
                                  "make main window raw352 at PaperAllocation debug 0 cdr 0",
                                  "show main window raw352", "show main window queuemode611",
